@@ -1,0 +1,100 @@
+// Windows Sockets 2 on Linux. Names are resolved by the C library's own
+// calls, so the hosts file, DNS and every name service that nsswitch.conf
+// configures apply, as for any program here. Linux needs no start or end of
+// its sockets layer, so WSAStartup only fills in what this layer is, and
+// WSACleanup has nothing to do.
+#include "platform/sockets.h"
+
+#include <arpa/inet.h>
+#include <gnu/libc-version.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr WORD kVersion22 = 0x0202;
+
+// The largest UDP payload over IPv4: 65535 less the IP and UDP headers.
+constexpr unsigned short kMaxUdpPayload = 65507;
+
+// The record's socket count is 16 bits wide; larger limits show as its top.
+unsigned short MaxSockets()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    return static_cast<unsigned short>(std::min<rlim_t>(limit.rlim_cur, 65535));
+}
+
+// The C library's resolver errors in the sockets layer's numbering.
+struct ErrorTranslation {
+    int resolverError;
+    int socketsError;
+};
+
+constexpr ErrorTranslation kErrorTranslations[] = {
+    {HOST_NOT_FOUND, WSAHOST_NOT_FOUND},
+    {TRY_AGAIN, WSATRY_AGAIN},
+    {NO_RECOVERY, WSANO_RECOVERY},
+    {NO_DATA, WSANO_DATA},
+};
+
+}  // namespace
+
+int WSAStartup(WORD requestedVersion, WSADATA* data)
+{
+    if (requestedVersion != kVersion22)
+        return WSAVERNOTSUPPORTED;
+    *data = WSADATA{};
+    data->wVersion = kVersion22;
+    data->wHighVersion = kVersion22;
+    data->iMaxSockets = MaxSockets();
+    data->iMaxUdpDg = kMaxUdpPayload;
+    std::snprintf(data->szDescription, sizeof data->szDescription,
+                  "Tembrel sockets layer on GNU C Library %s", gnu_get_libc_version());
+    std::strcpy(data->szSystemStatus, "Running");
+    return 0;
+}
+
+int WSACleanup()
+{
+    return 0;
+}
+
+// Anything else the resolver reports (NETDB_INTERNAL, a system error) has
+// no code of its own in the sockets layer and counts as non-recoverable.
+int WSAGetLastError()
+{
+    for (const ErrorTranslation& translation : kErrorTranslations) {
+        if (translation.resolverError == h_errno)
+            return translation.socketsError;
+    }
+    return WSANO_RECOVERY;
+}
+
+std::uint32_t inet_addr(const char* text)
+{
+    return ::inet_addr(text);
+}
+
+char* inet_ntoa(in_addr address)
+{
+    return ::inet_ntoa(address);
+}
+
+hostent* gethostbyname(const char* name)
+{
+    return ::gethostbyname(name);
+}
+
+hostent* gethostbyaddr(const char* address, int length, int family)
+{
+    return ::gethostbyaddr(address, static_cast<socklen_t>(length), family);
+}
+
+}  // namespace platform
