@@ -1,5 +1,6 @@
 #include "app/run_tembrel.h"
 
+#include "app/sockets_layer.h"
 #include "lookup/lookup_host.h"
 #include "platform/framework.h"
 #include "report/line_writer.h"
@@ -36,8 +37,14 @@ int RunTembrel(int argc, char* argv[])
     platform::CStringList addresses;
     PrintBanner();
 
+    WSADATA socketsData;
+    if (!StartSocketsLayer(socketsData))
+        return kExitFailure;
+    PrintStartupReport(socketsData);
+
     if (argc < 2) {
         WriteLine(texts::kMissingArgument);
+        EndSocketsLayer();
         return kExitFailure;
     }
     const char* host = argv[1];  // further arguments are ignored
@@ -46,5 +53,6 @@ int RunTembrel(int argc, char* argv[])
     LookupHost(host, aliases, addresses);
     PrintResultSections(aliases, addresses);
 
+    EndSocketsLayer();
     return kExitSuccess;
 }

@@ -2,7 +2,7 @@
 
 enum ExitStatus {
     kExitSuccess = 0,  // the lookup ran, whatever it found
-    kExitFailure = 1,  // no framework or no argument
+    kExitFailure = 1,  // no framework, no sockets layer, or no argument
 };
 
 // The whole run, in its one fixed order; returns the exit status.
