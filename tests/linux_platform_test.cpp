@@ -1,0 +1,77 @@
+// The Linux sockets layer and process services, as the real tool uses them.
+#include "platform/framework.h"
+#include "platform/sockets.h"
+
+#include <gnu/libc-version.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(LinuxSocketsLayer, StartsAtVersion22AndTellsWhatItIs)
+{
+    WSADATA data{};
+    ASSERT_EQ(platform::WSAStartup(0x0202, &data), 0);
+    EXPECT_EQ(data.wVersion, 0x0202);
+    EXPECT_EQ(data.wHighVersion, 0x0202);
+    EXPECT_EQ(data.iMaxUdpDg, 65507);
+    EXPECT_EQ(std::string(data.szDescription),
+              std::string("Tembrel sockets layer on GNU C Library ") + gnu_get_libc_version());
+    EXPECT_EQ(std::string(data.szSystemStatus), "Running");
+    EXPECT_EQ(platform::WSACleanup(), 0);
+}
+
+TEST(LinuxSocketsLayer, RefusesVersionsItDoesNotSpeak)
+{
+    for (const WORD version : {0x0000, 0x0101, 0x0002, 0x0302}) {
+        SCOPED_TRACE(version);
+        WSADATA data{};
+        EXPECT_EQ(platform::WSAStartup(version, &data), WSAVERNOTSUPPORTED);
+    }
+}
+
+TEST(LinuxSocketsLayer, CountsSocketsByTheSoftLimitOnOpenFilesUpTo65535)
+{
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    for (const rlim_t limit : {rlim_t{64}, rlim_t{65535}, rlim_t{65536}, rlim_t{1048576}}) {
+        SCOPED_TRACE(limit);
+        rlimit trial = saved;
+        trial.rlim_cur = limit;
+        if (limit > saved.rlim_max || setrlimit(RLIMIT_NOFILE, &trial) != 0)
+            continue;  // not allowed to raise it this far here
+        WSADATA data{};
+        ASSERT_EQ(platform::WSAStartup(0x0202, &data), 0);
+        EXPECT_EQ(data.iMaxSockets, limit < 65535 ? limit : 65535);
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+}
+
+TEST(LinuxSocketsLayer, TranslatesResolverErrorsIntoTheLayersNumbers)
+{
+    const struct {
+        int resolverError;
+        int socketsError;
+    } cases[] = {
+        {HOST_NOT_FOUND, 11001}, {TRY_AGAIN, 11002}, {NO_RECOVERY, 11003},
+        {NO_DATA, 11004},        {NETDB_INTERNAL, 11003}, {NETDB_SUCCESS, 11003},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.resolverError);
+        h_errno = testCase.resolverError;
+        EXPECT_EQ(platform::WSAGetLastError(), testCase.socketsError);
+    }
+}
+
+TEST(LinuxProcessServices, GiveTheProgramsHandleAndItsCommandLine)
+{
+    EXPECT_NE(platform::GetModuleHandleA(nullptr), nullptr);
+    const std::string commandLine = platform::GetCommandLineA();
+    EXPECT_NE(commandLine.find("tembrel_linux_platform_tests"), std::string::npos) << commandLine;
+    EXPECT_EQ(platform::GetCommandLineA(), platform::GetCommandLineA());
+}
+
+}  // namespace
