@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# usage: scripts/install-dependencies.sh [build|test]
+#
+# Installs from Debian's packages what building the tool (build) or running
+# every test (test, the default) needs, and only what is missing. Run as root.
+set -eu
+
+build_packages="cmake g++ make"
+test_packages="$build_packages libgtest-dev iproute2 util-linux"
+
+case "${1:-test}" in
+    build) wanted=$build_packages ;;
+    test) wanted=$test_packages ;;
+    *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+esac
+
+missing=
+for package in $wanted; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+
+echo "installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+# shellcheck disable=SC2086
+apt-get install -y -q --no-install-recommends $missing
