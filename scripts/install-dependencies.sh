@@ -6,7 +6,7 @@
 set -eu
 
 build_packages="cmake g++ make"
-test_packages="$build_packages libgtest-dev iproute2 util-linux"
+test_packages="$build_packages libgtest-dev iproute2 util-linux dnsmasq-base"
 
 case "${1:-test}" in
     build) wanted=$build_packages ;;

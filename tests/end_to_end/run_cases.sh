@@ -7,13 +7,16 @@
 # and its expected output is the table's header.txt (banner and start-up
 # report) followed by expected/NAME.txt beside the table. Standard error
 # must stay empty. A table may set line_end=crlf for a tool that writes
-# CR LF. Placeholders in the expected texts: @LIBC_VERSION@.
+# CR LF, and peer_check=getent to have every lookup that found a host give
+# the same official name, aliases and addresses as `getent hosts`.
+# Placeholders in the expected texts: @LIBC_VERSION@.
 set -u
 
 tool=$1
 table=$2
 cases=$(cd "$(dirname "$table")" && pwd)
 line_end=lf
+peer_check=
 libc_version=$(getconf GNU_LIBC_VERSION | cut -d' ' -f2)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,6 +30,37 @@ expected_output()
         if [ "$line_end" = crlf ]; then sed 's/$/\r/'; else cat; fi
 }
 
+# The official name, aliases and addresses the tool printed, a line each.
+tool_answer()
+{
+    awk '/^Official name:   / { name = substr($0, 18) }
+         /^Aliases: \r?$/ { section = "aliases"; next }
+         /^Addresses: \r?$/ { section = "addresses"; next }
+         section && $1 != "(none)" { sub(/^ +[0-9]+: /, ""); found[section] = found[section] " " $0 }
+         END { print name; print "aliases:" found["aliases"]; print "addresses:" found["addresses"] }' "$1"
+}
+
+# The same from getent, which prints a line per address: address, name, aliases.
+getent_answer()
+{
+    getent hosts "$1" |
+        awk 'NR == 1 { name = $2; for (i = 3; i <= NF; i++) aliases = aliases " " $i }
+             { addresses = addresses " " $1 }
+             END { print name; print "aliases:" aliases; print "addresses:" addresses }'
+}
+
+peer_agrees()
+{
+    local name=$1 argument=$2
+    [ "$peer_check" = getent ] && grep -q '^Official name:' "$work/out" || return 0
+    tool_answer "$work/out" >"$work/tool_answer"
+    getent_answer "$argument" >"$work/getent_answer"
+    cmp -s "$work/tool_answer" "$work/getent_answer" && return 0
+    echo "FAIL $name: getent hosts $argument answers otherwise"
+    diff -u --label tembrel --label getent "$work/tool_answer" "$work/getent_answer"
+    return 1
+}
+
 check()
 {
     local name=$1 status=$2
@@ -35,8 +69,12 @@ check()
     "$tool" "$@" >"$work/out" 2>"$work/err" || actual_status=$?
     expected_output "$name" >"$work/expected"
     if cmp -s "$work/expected" "$work/out" && [ "$actual_status" = "$status" ] && [ ! -s "$work/err" ]; then
-        echo "ok   $name"
-        passes=$((passes + 1))
+        if peer_agrees "$name" "${1:-}"; then
+            echo "ok   $name"
+            passes=$((passes + 1))
+        else
+            failures=$((failures + 1))
+        fi
         return
     fi
     echo "FAIL $name: exit status $actual_status, expected $status"

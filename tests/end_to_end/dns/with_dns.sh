@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# usage: with_dns.sh RESPONDER COMMAND [ARGUMENT...]
+#
+# Inside the test namespace: starts dnsmasq on 127.0.0.1 with the records of
+# dnsmasq.conf beside this script, and RESPONDER as the broken servers
+# behind it; runs COMMAND; stops them all.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+responder=$1
+shift
+
+servers=
+start() { "$@" & servers="$servers $!"; }
+# shellcheck disable=SC2086
+trap 'kill $servers 2>/dev/null; wait' EXIT
+
+dnsmasq=$(command -v dnsmasq || echo /usr/sbin/dnsmasq)
+start "$dnsmasq" --keep-in-foreground --conf-file="$here/dnsmasq.conf" --pid-file= \
+    --user=nobody --group=nogroup --log-facility=/dev/null
+start "$responder" silent 127.0.0.2  # never answers
+start "$responder" 2 127.0.0.3       # SERVFAIL
+start "$responder" 5 127.0.0.4       # REFUSED
+start "$responder" 1 127.0.0.5       # FORMERR
+
+for _ in $(seq 100); do
+    getent hosts ready.tembrel.test >/dev/null && break
+    sleep 0.05
+done
+getent hosts ready.tembrel.test >/dev/null || { echo "dnsmasq did not start" >&2; exit 1; }
+"$@"
