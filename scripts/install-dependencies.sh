@@ -6,7 +6,8 @@
 set -eu
 
 build_packages="cmake g++ make"
-test_packages="$build_packages libgtest-dev iproute2 util-linux dnsmasq-base"
+test_packages="$build_packages libgtest-dev iproute2 util-linux dnsmasq-base
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
 
 case "${1:-test}" in
     build) wanted=$build_packages ;;

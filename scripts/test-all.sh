@@ -6,6 +6,10 @@ set -eu
 cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh test
-cmake --preset release
+for preset in windows-x64 windows-x86; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$(nproc)"
+done
+cmake --preset release -DTEMBREL_WINDOWS_TESTS=ON
 cmake --build --preset release -j "$(nproc)"
 ctest --preset release

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: run_cases.sh TOOL CASE_TABLE
+# usage: run_cases.sh CASE_TABLE TOOL [TOOL_ARGUMENT...]
 #
 # Runs TOOL once for each row of CASE_TABLE and compares its whole standard
 # output, byte for byte, and its exit status with the row's. A row is
@@ -12,8 +12,9 @@
 # Placeholders in the expected texts: @LIBC_VERSION@.
 set -u
 
-tool=$1
-table=$2
+table=$1
+shift
+tool=("$@")
 cases=$(cd "$(dirname "$table")" && pwd)
 line_end=lf
 peer_check=
@@ -66,7 +67,7 @@ check()
     local name=$1 status=$2
     shift 2
     local actual_status=0
-    "$tool" "$@" >"$work/out" 2>"$work/err" || actual_status=$?
+    "${tool[@]}" "$@" >"$work/out" 2>"$work/err" || actual_status=$?
     expected_output "$name" >"$work/expected"
     if cmp -s "$work/expected" "$work/out" && [ "$actual_status" = "$status" ] && [ ! -s "$work/err" ]; then
         if peer_agrees "$name" "${1:-}"; then

@@ -1,0 +1,20 @@
+// On Windows the process services are the system's own.
+#include "platform/framework.h"
+
+namespace platform {
+
+HINSTANCE GetModuleHandleA(const char* moduleName)
+{
+    return ::GetModuleHandleA(moduleName);
+}
+
+LPSTR GetCommandLineA()
+{
+    return ::GetCommandLineA();
+}
+
+// A write to a pipe whose reader has gone fails here; nothing can end the
+// process for it.
+void PrepareConsoleOutput() {}
+
+}  // namespace platform
