@@ -6,8 +6,6 @@
 
 #include "system_api.h"
 
-#include <string>
-#include <vector>
 
 namespace platform {
 
@@ -25,16 +23,29 @@ CWinApp* AfxGetApp();
 bool AfxWinInit(HINSTANCE instance, HINSTANCE previousInstance,
                 LPSTR commandLine, int showCommand);
 
-// An ordered list that owns copies of the texts added to it.
+// An ordered list that owns copies of the texts added to it, read from
+// head to tail by position:
+//     for (POSITION at = list.GetHeadPosition(); at != nullptr;)
+//         use(list.GetNext(at));
+// Running out of memory ends the process, as an uncaught failure would.
+struct CStringListNode;
+using POSITION = const CStringListNode*;
+
 class CStringList {
 public:
-    void AddTail(const char* text) { entries_.emplace_back(text); }
-    bool IsEmpty() const { return entries_.empty(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    CStringList() = default;
+    CStringList(const CStringList&) = delete;
+    CStringList& operator=(const CStringList&) = delete;
+    ~CStringList();
+
+    void AddTail(const char* text);
+    bool IsEmpty() const { return head_ == nullptr; }
+    POSITION GetHeadPosition() const { return head_; }
+    const char* GetNext(POSITION& position) const;
 
 private:
-    std::vector<std::string> entries_;
+    CStringListNode* head_ = nullptr;
+    CStringListNode* tail_ = nullptr;
 };
 
 // Process services, from the system.

@@ -9,9 +9,9 @@ void PrintStringList(const platform::CStringList& list)
         WriteLine(texts::kListIndent, texts::kNone);
         return;
     }
-    long long position = 1;
-    for (const std::string& entry : list)
-        WriteLine(texts::kListIndent, position++, texts::kListSeparator, entry);
+    long long number = 1;
+    for (platform::POSITION at = list.GetHeadPosition(); at != nullptr;)
+        WriteLine(texts::kListIndent, number++, texts::kListSeparator, list.GetNext(at));
 }
 
 void PrintResultSections(const platform::CStringList& aliases,

@@ -22,7 +22,10 @@ struct LookupCase {
 
 std::vector<std::string> Entries(const platform::CStringList& list)
 {
-    return std::vector<std::string>(list.begin(), list.end());
+    std::vector<std::string> entries;
+    for (platform::POSITION at = list.GetHeadPosition(); at != nullptr;)
+        entries.emplace_back(list.GetNext(at));
+    return entries;
 }
 
 void Check(const LookupCase& testCase)

@@ -41,12 +41,10 @@ TEST(LineWriter, DropsEveryLineAfterTheFirstFailedWrite)
     std::fclose(stream);
 }
 
-platform::CStringList ListOf(const std::vector<std::string>& texts)
+void Fill(platform::CStringList& list, const std::vector<std::string>& texts)
 {
-    platform::CStringList list;
     for (const std::string& text : texts)
         list.AddTail(text.c_str());
-    return list;
 }
 
 TEST(PrintStringList, NumbersEntriesFromOneUnderTheValueColumn)
@@ -74,15 +72,18 @@ TEST(PrintStringList, NumbersEntriesFromOneUnderTheValueColumn)
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.description);
-        const platform::CStringList list = ListOf(testCase.entries);
+        platform::CStringList list;
+        Fill(list, testCase.entries);
         EXPECT_EQ(Capture([&] { PrintStringList(list); }).out, testCase.expected);
     }
 }
 
 TEST(PrintResultSections, PrintsAliasesThenAddressesEachUnderItsHeading)
 {
-    const platform::CStringList aliases = ListOf({"first alias"});
-    const platform::CStringList addresses = ListOf({"10.0.0.1", "10.0.0.2"});
+    platform::CStringList aliases;
+    platform::CStringList addresses;
+    Fill(aliases, {"first alias"});
+    Fill(addresses, {"10.0.0.1", "10.0.0.2"});
     const std::string indent(17, ' ');
     EXPECT_EQ(Capture([&] { PrintResultSections(aliases, addresses); }).out,
               "Aliases: \n" + indent + "1: first alias\n"

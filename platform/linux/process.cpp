@@ -1,13 +1,13 @@
 // The process services that Windows gives a program, as Linux can give them.
 #include "platform/framework.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
-#include <string>
+#include <cstdlib>
+
+extern "C" const char __ehdr_start[];
 
 namespace platform {
 
@@ -22,27 +22,43 @@ char* ReadCommandLine()
     const int file = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return emptyCommandLine;
-    std::string line;
-    char chunk[4096];
-    ssize_t count;
-    while ((count = read(file, chunk, sizeof chunk)) > 0)
-        line.append(chunk, static_cast<std::size_t>(count));
-    close(file);
-    if (!line.empty() && line.back() == '\0')
-        line.pop_back();
-    for (char& character : line) {
-        if (character == '\0')
-            character = ' ';
+    char* line = nullptr;
+    std::size_t length = 0;
+    std::size_t capacity = 0;
+    ssize_t count = 1;
+    while (count > 0) {
+        if (length == capacity) {
+            capacity = capacity == 0 ? 4096 : capacity * 2;
+            char* grown = static_cast<char*>(std::realloc(line, capacity + 1));
+            if (grown == nullptr)
+                break;
+            line = grown;
+        }
+        count = read(file, line + length, capacity - length);
+        if (count > 0)
+            length += static_cast<std::size_t>(count);
     }
-    return strdup(line.c_str());
+    close(file);
+    if (line == nullptr)
+        return emptyCommandLine;
+    while (length > 0 && line[length - 1] == '\0')
+        --length;
+    line[length] = '\0';
+    for (std::size_t at = 0; at < length; ++at) {
+        if (line[at] == '\0')
+            line[at] = ' ';
+    }
+    return line;
 }
 
 }  // namespace
 
-// A loaded module's handle, as dlopen knows it; no name means the program.
+// A module's handle is the address its image is loaded at, as on Windows.
+// Only the program itself counts as a module here; the linker gives its
+// loaded ELF header the name __ehdr_start.
 HINSTANCE GetModuleHandleA(const char* moduleName)
 {
-    return dlopen(moduleName, RTLD_LAZY | RTLD_NOLOAD);
+    return moduleName == nullptr ? const_cast<char*>(__ehdr_start) : nullptr;
 }
 
 // Read once and kept for the life of the process, as on Windows.

@@ -10,7 +10,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -55,8 +54,9 @@ int WSAStartup(WORD requestedVersion, WSADATA* data)
     data->wHighVersion = kVersion22;
     data->iMaxSockets = MaxSockets();
     data->iMaxUdpDg = kMaxUdpPayload;
-    std::snprintf(data->szDescription, sizeof data->szDescription,
-                  "Tembrel sockets layer on GNU C Library %s", gnu_get_libc_version());
+    std::strcpy(data->szDescription, "Tembrel sockets layer on GNU C Library ");
+    std::strncat(data->szDescription, gnu_get_libc_version(),
+                 sizeof data->szDescription - 1 - std::strlen(data->szDescription));
     std::strcpy(data->szSystemStatus, "Running");
     return 0;
 }
