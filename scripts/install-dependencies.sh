@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# usage: scripts/install-dependencies.sh [build|test]
+# usage: scripts/install-dependencies.sh [build|test|bench]
 #
-# Installs from Debian's packages what building the tool (build) or running
-# every test (test, the default) needs, and only what is missing. Run as root.
+# Installs from Debian's packages what building the tool (build), running
+# every test (test, the default) or the benchmark (bench) needs, and only
+# what is missing. Run as root.
 set -eu
 
 build_packages="cmake g++ make"
 test_packages="$build_packages libgtest-dev iproute2 util-linux dnsmasq-base
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
+bench_packages="$build_packages iproute2 util-linux valgrind time"
 
 case "${1:-test}" in
     build) wanted=$build_packages ;;
     test) wanted=$test_packages ;;
-    *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+    bench) wanted=$bench_packages ;;
+    *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
 esac
 
 missing=
