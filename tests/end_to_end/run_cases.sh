@@ -5,8 +5,11 @@
 # output, byte for byte, and its exit status with the row's. A row is
 #     check NAME STATUS [ARGUMENT...]
 # and its expected output is the table's header.txt (banner and start-up
-# report) followed by expected/NAME.txt beside the table. Standard error
-# must stay empty. A table may set line_end=crlf for a tool that writes
+# report) followed by expected/NAME.txt beside the table; or, for a lookup
+# that fails and an argument too long or odd to keep in a file,
+#     check_failed_lookup NAME FAILURE_LINE ARGUMENT
+# which expects the failure's lines, both lists empty and exit status 0.
+# Standard error must stay empty. A table may set line_end=crlf for a tool that writes
 # CR LF, and peer_check=getent to have every lookup that found a host give
 # the same official name, aliases and addresses as `getent hosts`.
 # Placeholders in the expected texts: @LIBC_VERSION@.
@@ -26,7 +29,7 @@ passes=0
 
 expected_output()
 {
-    cat "$cases/header.txt" "$cases/expected/$1.txt" |
+    cat "$cases/header.txt" "$1" |
         sed "s/@LIBC_VERSION@/$libc_version/g" |
         if [ "$line_end" = crlf ]; then sed 's/$/\r/'; else cat; fi
 }
@@ -62,16 +65,21 @@ peer_agrees()
     return 1
 }
 
-check()
+# Runs the tool with ARGUMENTs and compares against the header and BODY.
+compare()
 {
-    local name=$1 status=$2
-    shift 2
-    local actual_status=0
+    local name=$1 status=$2 body=$3
+    shift 3
+    local actual_status=0 started ended
+    started=$(date +%s%N)
     "${tool[@]}" "$@" >"$work/out" 2>"$work/err" || actual_status=$?
-    expected_output "$name" >"$work/expected"
+    ended=$(date +%s%N)
+    local took
+    took=$(awk -v ns=$((ended - started)) 'BEGIN { printf "%.2f s", ns / 1e9 }')
+    expected_output "$body" >"$work/expected"
     if cmp -s "$work/expected" "$work/out" && [ "$actual_status" = "$status" ] && [ ! -s "$work/err" ]; then
         if peer_agrees "$name" "${1:-}"; then
-            echo "ok   $name"
+            echo "ok   $name ($took)"
             passes=$((passes + 1))
         else
             failures=$((failures + 1))
@@ -79,9 +87,25 @@ check()
         return
     fi
     echo "FAIL $name: exit status $actual_status, expected $status"
-    diff -u --label expected --label actual "$work/expected" "$work/out" | cat -A | head -40
-    [ -s "$work/err" ] && { echo "standard error:"; head -5 "$work/err"; }
+    diff -u --label expected --label actual "$work/expected" "$work/out" | cut -c 1-200 | cat -A | head -40
+    [ -s "$work/err" ] && { echo "standard error:"; head -c 2000 "$work/err"; }
     failures=$((failures + 1))
+}
+
+check()
+{
+    local name=$1 status=$2
+    shift 2
+    compare "$name" "$status" "$cases/expected/$name.txt" "$@"
+}
+
+check_failed_lookup()
+{
+    local name=$1 failure=$2 argument=$3
+    local none="                 (none)"
+    printf 'Looking up %s...\n%s\nAliases: \n%s\nAddresses: \n%s\n' \
+        "$argument" "$failure" "$none" "$none" >"$work/body"
+    compare "$name" 0 "$work/body" "$argument"
 }
 
 source "$table"

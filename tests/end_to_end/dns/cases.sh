@@ -30,3 +30,10 @@ check name_of_253            0       "$name253"
 check hosts_file_first       0       both.tembrel.test
 name_services "dns files"
 check dns_first              0       both.tembrel.test
+
+# A name server that never answers, its time-out set by RES_OPTIONS alone.
+name_services dns
+printf 'nameserver 127.0.0.2\n' >"$work/resolv.conf"
+mount --bind "$work/resolv.conf" /etc/resolv.conf
+RES_OPTIONS="timeout:1 attempts:1" check_failed_lookup silent_name_server \
+    "gethostbyname failed: 1002" ready.tembrel.test
