@@ -3,7 +3,9 @@
 #include "tests/scripted_platform.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -142,6 +144,22 @@ TEST(RunTembrel, AFailedFrameworkStartWritesOnlyToStandardError)
     EXPECT_EQ(run.err, "Fatal Error: MFC initialization failed\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.calls.empty());
+}
+
+TEST(RunTembrel, AFailedFrameworkStartFailsAlsoWithStandardErrorClosed)
+{
+    ResetScript();
+    TheScript().commandLineMissing = true;
+    char program[] = "tembrel";
+    char* argv[] = {program, nullptr};
+    std::fflush(stderr);
+    const int savedError = dup(STDERR_FILENO);
+    close(STDERR_FILENO);
+    const int status = RunTembrel(1, argv);
+    dup2(savedError, STDERR_FILENO);
+    close(savedError);
+    std::clearerr(stderr);
+    EXPECT_EQ(status, 1);
 }
 
 TEST(RunTembrel, TheStartupReportShowsTheRecordAsItCame)
