@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# usage: fuzz_for.sh FUZZER SECONDS CORPUS WORK_FOLDER
+#
+# Fuzzes for SECONDS, starting from the committed CORPUS, which it leaves
+# as it is: what the fuzzer finds goes to WORK_FOLDER. Fails on any crash,
+# sanitizer report, leak or hang, and leaves the input that caused it there.
+set -eu
+fuzzer=$1 seconds=$2 corpus=$3 work=$4
+mkdir -p "$work/corpus"
+exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" "$corpus"
