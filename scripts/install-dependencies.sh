@@ -7,8 +7,8 @@
 set -eu
 
 build_packages="cmake g++ make"
-test_packages="$build_packages libgtest-dev iproute2 util-linux dnsmasq-base
-    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
+test_packages="$build_packages libgtest-dev iproute2 util-linux dnsmasq-base valgrind
+    clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
 bench_packages="$build_packages iproute2 util-linux valgrind time"
 
 case "${1:-test}" in

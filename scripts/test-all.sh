@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # usage: scripts/test-all.sh
 #
-# Installs what the tests need, builds the tool, and runs every test.
+# Installs what the tests need, builds the tool, and runs every test: the
+# release build (with the Windows executables under Wine and valgrind's
+# memcheck), the same tests under the sanitizers, and a bounded fuzzing run.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -13,3 +15,11 @@ done
 cmake --preset release -DTEMBREL_WINDOWS_TESTS=ON
 cmake --build --preset release -j "$(nproc)"
 ctest --preset release
+
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$(nproc)"
+ctest --preset sanitize
+
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$(nproc)"
+ctest --preset fuzz

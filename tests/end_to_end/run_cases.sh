@@ -12,7 +12,9 @@
 # Standard error must stay empty. A table may set line_end=crlf for a tool that writes
 # CR LF, and peer_check=getent to have every lookup that found a host give
 # the same official name, aliases and addresses as `getent hosts`.
-# Placeholders in the expected texts: @LIBC_VERSION@.
+# Placeholders in the expected texts: @LIBC_VERSION@, and @MAX_SOCKETS@,
+# the soft limit on open files that the tool sees: $EXPECTED_MAX_SOCKETS
+# if set, else this shell's.
 set -u
 
 table=$1
@@ -22,6 +24,7 @@ cases=$(cd "$(dirname "$table")" && pwd)
 line_end=lf
 peer_check=
 libc_version=$(getconf GNU_LIBC_VERSION | cut -d' ' -f2)
+max_sockets=${EXPECTED_MAX_SOCKETS:-$(ulimit -n)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -30,7 +33,7 @@ passes=0
 expected_output()
 {
     cat "$cases/header.txt" "$1" |
-        sed "s/@LIBC_VERSION@/$libc_version/g" |
+        sed "s/@LIBC_VERSION@/$libc_version/g; s/@MAX_SOCKETS@/$max_sockets/g" |
         if [ "$line_end" = crlf ]; then sed 's/$/\r/'; else cat; fi
 }
 
