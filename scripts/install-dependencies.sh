@@ -7,7 +7,7 @@
 set -eu
 
 build_packages="cmake g++ make"
-test_packages="$build_packages libgtest-dev iproute2 util-linux dnsmasq-base valgrind
+test_packages="$build_packages libgtest-dev iproute2 util-linux dnsmasq-base valgrind groff-base dpkg-dev
     clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
 bench_packages="$build_packages iproute2 util-linux valgrind time"
 

@@ -1,0 +1,37 @@
+# Where an install puts the tool, its manual and its completion, and the
+# Debian package made from that install.
+include(GNUInstallDirs)
+
+# Debian keeps manual pages compressed, without a time stamp (gzip -n).
+set(manual_page ${PROJECT_BINARY_DIR}/tembrel.1.gz)
+add_custom_command(OUTPUT ${manual_page}
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/doc/tembrel.1 > ${manual_page}
+  DEPENDS ${PROJECT_SOURCE_DIR}/doc/tembrel.1
+  VERBATIM)
+add_custom_target(manual_page ALL DEPENDS ${manual_page})
+
+install(TARGETS tembrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/tembrel
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME tembrel)
+set(CPACK_PACKAGE_VENDOR "The Tembrel authors")
+set(CPACK_PACKAGE_CONTACT "The Tembrel authors <tembrel@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "look a host up through the system resolver")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Tembrel resolves one host name forward, or one dotted IPv4 address in
+reverse, through the same resolver that every program on the system uses:
+the hosts file, DNS and every name service that nsswitch.conf configures.
+It prints what its sockets layer reports about itself, the official name,
+and numbered lists of the aliases and addresses, and names the resolver's
+failure when there is one.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# usage: check_package.sh BUILD_DIR
+#
+# Builds the Debian package with cpack and checks its control fields and
+# contents.
+set -u
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&1 ||
+    { cat "$out/cpack.log"; fail "cpack -G DEB"; }
+package=$(ls "$out"/tembrel_*.deb 2>/dev/null | head -n 1)
+[ -n "$package" ] || { echo "FAIL no package made"; exit 1; }
+
+field() { dpkg-deb -f "$package" "$1"; }
+[ "$(field Package)" = tembrel ] || fail "Package is $(field Package)"
+field Depends | grep -q '^libc6 (>= [0-9.]*)$' || fail "Depends is '$(field Depends)', not the C library"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Description | head -n 1)" = "look a host up through the system resolver" ] ||
+    fail "the one-line description is '$(field Description | head -n 1)'"
+[ "$(field Description | wc -l)" -gt 1 ] || fail "no long description"
+
+contents=$(dpkg-deb -c "$package" | awk '$1 !~ /^d/ { print $NF }' | sort)
+expected="./usr/bin/tembrel
+./usr/share/bash-completion/completions/tembrel
+./usr/share/doc/tembrel/copyright
+./usr/share/man/man1/tembrel.1.gz"
+[ "$contents" = "$expected" ] || fail "package contents differ:
+$(diff <(echo "$expected") <(echo "$contents"))"
+
+echo "$package:"
+dpkg-deb -c "$package"
+[ "$failures" = 0 ] && echo "ok   everything in place"
+[ "$failures" = 0 ]
