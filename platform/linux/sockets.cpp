@@ -1,11 +1,11 @@
-// Windows Sockets 2 on Linux. Names are resolved by the C library's own
-// calls, so the hosts file, DNS and every name service that nsswitch.conf
-// configures apply, as for any program here. Linux needs no start or end of
-// its sockets layer, so WSAStartup only fills in what this layer is, and
-// WSACleanup has nothing to do.
+// The start, end and errors of Windows Sockets 2, on Linux. Names are
+// resolved by the C library's own calls (resolver.cpp), so the hosts file,
+// DNS and every name service that nsswitch.conf configures apply, as for any
+// program here. Linux needs no start or end of its sockets layer, so
+// WSAStartup only fills in what this layer is, and WSACleanup has nothing
+// to do.
 #include "platform/sockets.h"
 
-#include <arpa/inet.h>
 #include <gnu/libc-version.h>
 #include <sys/resource.h>
 
@@ -75,26 +75,6 @@ int WSAGetLastError()
             return translation.socketsError;
     }
     return WSANO_RECOVERY;
-}
-
-std::uint32_t inet_addr(const char* text)
-{
-    return ::inet_addr(text);
-}
-
-char* inet_ntoa(in_addr address)
-{
-    return ::inet_ntoa(address);
-}
-
-hostent* gethostbyname(const char* name)
-{
-    return ::gethostbyname(name);
-}
-
-hostent* gethostbyaddr(const char* address, int length, int family)
-{
-    return ::gethostbyaddr(address, static_cast<socklen_t>(length), family);
 }
 
 }  // namespace platform

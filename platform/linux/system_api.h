@@ -3,6 +3,7 @@
 // Host entries and addresses are the C library's own.
 #pragma once
 
+#include <arpa/inet.h>   // the address parser and its text
 #include <netdb.h>       // hostent
 #include <netinet/in.h>  // in_addr, INADDR_NONE
 #include <sys/socket.h>  // AF_INET

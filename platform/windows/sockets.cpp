@@ -1,5 +1,6 @@
 // On Windows the sockets layer is the real Windows Sockets 2 (ws2_32):
-// each call goes straight through.
+// its start, end and errors go straight through, as do the resolver calls
+// (resolver.cpp).
 #include "platform/sockets.h"
 
 namespace platform {
@@ -17,26 +18,6 @@ int WSACleanup()
 int WSAGetLastError()
 {
     return ::WSAGetLastError();
-}
-
-std::uint32_t inet_addr(const char* text)
-{
-    return ::inet_addr(text);
-}
-
-char* inet_ntoa(in_addr address)
-{
-    return ::inet_ntoa(address);
-}
-
-hostent* gethostbyname(const char* name)
-{
-    return ::gethostbyname(name);
-}
-
-hostent* gethostbyaddr(const char* address, int length, int family)
-{
-    return ::gethostbyaddr(address, length, family);
 }
 
 }  // namespace platform
