@@ -66,14 +66,18 @@ void LookupHost(const char* host, platform::CStringList& aliases,
     const hostent* entry;
     if (address == INADDR_NONE) {
         entry = platform::gethostbyname(host);
-        if (entry == nullptr)
-            return ReportFailure(texts::kForwardFailed);
+        if (entry == nullptr) {
+            ReportFailure(texts::kForwardFailed);
+            return;
+        }
         ReportPrimaryAddress(*entry);
     } else {
         entry = platform::gethostbyaddr(reinterpret_cast<const char*>(&address),
                                         sizeof address, AF_INET);
-        if (entry == nullptr)
-            return ReportFailure(texts::kReverseFailed);
+        if (entry == nullptr) {
+            ReportFailure(texts::kReverseFailed);
+            return;
+        }
     }
     ReportEntry(*entry, aliases, addresses);
 }

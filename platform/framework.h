@@ -6,7 +6,6 @@
 
 #include "system_api.h"
 
-
 namespace platform {
 
 struct CWinApp {

@@ -1,4 +1,5 @@
 #include "app/run_tembrel.h"
+#include "platform/framework.h"
 #include "tests/captured_output.h"
 #include "tests/scripted_platform.h"
 
@@ -90,6 +91,8 @@ TEST(RunTembrel, AForwardLookupPrintsTheWholeReportAndEndsTheLayerOnce)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.calls, (std::vector<std::string>{"WSAStartup 514", "gethostbyname web.example",
                                                    "WSACleanup"}));
+    EXPECT_STREQ(platform::AfxGetApp()->m_lpCmdLine, "tembrel");
+    EXPECT_NE(platform::AfxGetApp()->m_hInstance, nullptr);
 }
 
 TEST(RunTembrel, OnlyTheFirstArgumentCountsAndAnEmptyOneIsPresent)
