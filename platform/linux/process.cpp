@@ -41,8 +41,8 @@ char* ReadCommandLine()
     close(file);
     if (line == nullptr)
         return emptyCommandLine;
-    while (length > 0 && line[length - 1] == '\0')
-        --length;
+    if (length > 0 && line[length - 1] == '\0')
+        --length;  // the last argument's terminator; an empty one before it stays a space
     line[length] = '\0';
     for (std::size_t at = 0; at < length; ++at) {
         if (line[at] == '\0')
