@@ -7,5 +7,7 @@
 set -eu
 fuzzer=$1 seconds=$2 corpus=$3 work=$4
 mkdir -p "$work/corpus"
-exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+# -close_fd_mask=2: the tool's own standard-error line (a failed framework start)
+# is not worth a log full of it; libFuzzer and the sanitizers report on a copy.
+exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2 \
     -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" "$corpus"
