@@ -1,22 +1,41 @@
 #include "report/line_writer.h"
 
 #include <charconv>
+#include <cstring>
 
-void WritePiece(std::FILE* stream, std::string_view text)
+namespace {
+
+void SendGathered(LineBuffer& line)
 {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    platform::WriteConsoleStream(*line.stream, line.bytes, line.used);
+    line.used = 0;
+}
+
+}  // namespace
+
+void WritePiece(LineBuffer& line, std::string_view text)
+{
+    while (!text.empty()) {
+        if (line.used == sizeof line.bytes)
+            SendGathered(line);
+        const std::size_t room = sizeof line.bytes - line.used;
+        const std::size_t taken = text.size() < room ? text.size() : room;
+        std::memcpy(line.bytes + line.used, text.data(), taken);
+        line.used += taken;
+        text.remove_prefix(taken);
+    }
 }
 
 // Plain decimal: no padding, no grouping, a minus sign only when negative.
-void WritePiece(std::FILE* stream, long long number)
+void WritePiece(LineBuffer& line, long long number)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    std::fwrite(digits, 1, static_cast<std::size_t>(end - digits), stream);
+    WritePiece(line, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void EndLine(std::FILE* stream)
+void EndLine(LineBuffer& line)
 {
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    WritePiece(line, "\n");
+    SendGathered(line);
 }

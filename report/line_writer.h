@@ -1,33 +1,46 @@
-// How every line is written: its pieces in order, a newline, and a flush,
-// so each line reaches a console or pipe as soon as it is complete.
-// Once a write to a stream fails, later lines to it are dropped: output
-// failures never change what the run does or its exit status.
+// How every line is written: its pieces gathered in order with a newline
+// after them, then handed to the stream in one write, so that each line
+// reaches a console or pipe whole, as soon as it is complete. Once a write
+// to a stream fails, later lines to it are dropped: output failures never
+// change what the run does or its exit status.
 #pragma once
 
-#include <cstdio>
+#include "platform/console.h"
+
+#include <cstddef>
 #include <string_view>
 
-void WritePiece(std::FILE* stream, std::string_view text);
-void WritePiece(std::FILE* stream, long long number);
-void EndLine(std::FILE* stream);
+// A line as it is gathered. Up to the size of a pipe's atomic write, a
+// line goes out in one write; a longer one goes out in several.
+struct LineBuffer {
+    platform::ConsoleStream* stream = nullptr;
+    std::size_t used = 0;
+    char bytes[4096];  // left as it is until written
+};
+
+void WritePiece(LineBuffer& line, std::string_view text);
+void WritePiece(LineBuffer& line, long long number);
+void EndLine(LineBuffer& line);
 
 template <typename... Pieces>
-void WriteLineTo(std::FILE* stream, const Pieces&... pieces)
+void WriteLineTo(platform::ConsoleStream& stream, const Pieces&... pieces)
 {
-    if (std::ferror(stream))
+    if (stream.failed)
         return;
-    (WritePiece(stream, pieces), ...);
-    EndLine(stream);
+    LineBuffer line;
+    line.stream = &stream;
+    (WritePiece(line, pieces), ...);
+    EndLine(line);
 }
 
 template <typename... Pieces>
 void WriteLine(const Pieces&... pieces)
 {
-    WriteLineTo(stdout, pieces...);
+    WriteLineTo(platform::consoleOutput, pieces...);
 }
 
 template <typename... Pieces>
 void WriteErrorLine(const Pieces&... pieces)
 {
-    WriteLineTo(stderr, pieces...);
+    WriteLineTo(platform::consoleError, pieces...);
 }

@@ -1,5 +1,7 @@
 #include "tests/captured_output.h"
 
+#include "platform/console.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,11 +32,11 @@ CapturedOutput Capture(const std::function<void()>& body)
     const int savedErr = dup(STDERR_FILENO);
     dup2(fileno(out), STDOUT_FILENO);
     dup2(fileno(err), STDERR_FILENO);
+    platform::consoleOutput.failed = false;
+    platform::consoleError.failed = false;
 
     body();
 
-    std::fflush(stdout);
-    std::fflush(stderr);
     dup2(savedOut, STDOUT_FILENO);
     dup2(savedErr, STDERR_FILENO);
     close(savedOut);

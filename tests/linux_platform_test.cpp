@@ -1,13 +1,19 @@
 // The Linux sockets layer and process services, as the real tool uses them.
+#include "platform/console.h"
 #include "platform/framework.h"
 #include "platform/sockets.h"
 
+#include <fcntl.h>
 #include <gnu/libc-version.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -72,6 +78,38 @@ TEST(LinuxProcessServices, GiveTheProgramsHandleAndItsCommandLine)
     const std::string commandLine = platform::GetCommandLineA();
     EXPECT_NE(commandLine.find("tembrel_linux_platform_tests"), std::string::npos) << commandLine;
     EXPECT_EQ(platform::GetCommandLineA(), platform::GetCommandLineA());
+}
+
+// A pipe that a parent made non-blocking fills up; the stream waits for
+// its reader rather than losing what does not fit yet.
+TEST(LinuxConsole, WaitsForANonBlockingPipeAndFailsOnceItsReaderHasGone)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    const std::string text(1 << 20, 'x');  // sixteen times what the pipe holds
+    std::string received;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        char chunk[65536];
+        ssize_t count;
+        while ((count = read(ends[0], chunk, sizeof chunk)) > 0)
+            received.append(chunk, static_cast<std::size_t>(count));
+    });
+    platform::ConsoleStream stream{ends[1], false};
+    platform::WriteConsoleStream(stream, text.data(), text.size());
+    close(ends[1]);
+    reader.join();
+    EXPECT_FALSE(stream.failed);
+    EXPECT_EQ(received.size(), text.size());
+
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    stream = {ends[1], false};
+    platform::WriteConsoleStream(stream, "gone\n", 5);
+    EXPECT_TRUE(stream.failed);
+    close(ends[1]);
 }
 
 }  // namespace

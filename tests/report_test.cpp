@@ -3,7 +3,9 @@
 #include "report/list_printer.h"
 #include "tests/captured_output.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -22,23 +24,28 @@ TEST(LineWriter, WritesPiecesInOrderWithNothingBetweenThenOneNewline)
     EXPECT_EQ(output.err, "to standard error 7\n");
 }
 
-// A stream whose every write fails, counting how often it was tried.
-int failedWrites = 0;
-ssize_t FailingWrite(void*, const char*, size_t)
+TEST(LineWriter, WritesALineLongerThanItsBufferWhole)
 {
-    ++failedWrites;
-    return -1;
+    const std::string longText(10000, 'x');
+    EXPECT_EQ(Capture([&] { WriteLine("Looking up ", longText, "..."); }).out,
+              "Looking up " + longText + "...\n");
 }
 
 TEST(LineWriter, DropsEveryLineAfterTheFirstFailedWrite)
 {
-    std::FILE* stream = fopencookie(nullptr, "w", {nullptr, FailingWrite, nullptr, nullptr});
-    ASSERT_NE(stream, nullptr);
+    const int descriptor = open("/dev/full", O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    platform::ConsoleStream stream{descriptor, false};
     WriteLineTo(stream, "first");
+    EXPECT_TRUE(stream.failed);
+
+    // The same descriptor now leads to a file that takes every write.
+    std::FILE* file = std::tmpfile();
+    dup2(fileno(file), descriptor);
     WriteLineTo(stream, "second");
-    WriteLineTo(stream, "third");
-    EXPECT_EQ(failedWrites, 1);
-    std::fclose(stream);
+    EXPECT_EQ(lseek(descriptor, 0, SEEK_END), 0);
+    std::fclose(file);
+    close(descriptor);
 }
 
 void Fill(platform::CStringList& list, const std::vector<std::string>& texts)

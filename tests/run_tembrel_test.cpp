@@ -1,4 +1,5 @@
 #include "app/run_tembrel.h"
+#include "platform/console.h"
 #include "platform/framework.h"
 #include "tests/captured_output.h"
 #include "tests/scripted_platform.h"
@@ -155,13 +156,12 @@ TEST(RunTembrel, AFailedFrameworkStartFailsAlsoWithStandardErrorClosed)
     TheScript().commandLineMissing = true;
     char program[] = "tembrel";
     char* argv[] = {program, nullptr};
-    std::fflush(stderr);
     const int savedError = dup(STDERR_FILENO);
     close(STDERR_FILENO);
     const int status = RunTembrel(1, argv);
     dup2(savedError, STDERR_FILENO);
     close(savedError);
-    std::clearerr(stderr);
+    platform::consoleError.failed = false;
     EXPECT_EQ(status, 1);
 }
 

@@ -70,11 +70,13 @@ LPSTR GetCommandLineA()
     return commandLine;
 }
 
-// A reader that has gone must make a write fail, not end the process: the
-// run goes on to its own exit status.
+// A reader that has gone, or a file that has reached the limit on its size
+// (ulimit -f), must make a write fail, not end the process: the run goes on
+// to its own exit status.
 void PrepareConsoleOutput()
 {
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace platform

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# usage: output_failures.sh TOOL
+# usage: output_failures.sh TOOL WITH_NONBLOCKING_OUTPUT
 #
 # Output that cannot be written is ignored: whatever happens to standard
 # output, every path keeps its exit status, and no signal ends the run.
+# Output that can be written later, to a non-blocking pipe, all arrives.
 set -u
-tool=$1
+tool=$1 with_nonblocking_output=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 failures=0
 passes=0
 
@@ -13,6 +16,13 @@ to_gone_reader() { { sleep 0.3; "$tool" "$@"; } | true; return "${PIPESTATUS[0]}
 to_closed_stdout() { "$tool" "$@" >&-; }
 to_full_device() { "$tool" "$@" >/dev/full; }
 to_early_reader() { "$tool" "$@" | head -n 1 >/dev/null; return "${PIPESTATUS[0]}"; }
+to_file_size_limit() { (ulimit -f 0 && "$tool" "$@" >"$work/limited"); }
+# A pipe its parent made non-blocking, read by a reader that starts late.
+to_nonblocking_pipe()
+{
+    "$with_nonblocking_output" "$tool" "$@" | { sleep 0.5; cat >"$work/received"; }
+    return "${PIPESTATUS[0]}"
+}
 
 check()
 {
@@ -38,6 +48,27 @@ check to_gone_reader             0       localhost
 check to_gone_reader             1
 check to_early_reader            0       localhost
 check to_early_reader            0       missing.tembrel.test
+check to_file_size_limit         0       localhost
+check to_file_size_limit         1
+
+# A host with thousands of aliases, whose report is many times what a pipe
+# holds: through a non-blocking pipe every line arrives, in order.
+{
+    cat /etc/hosts
+    printf '10.20.30.99 crowded.tembrel.test'
+    printf ' alias%d.crowded.tembrel.test' $(seq 5000)
+    echo
+} >"$work/hosts"
+mount --bind "$work/hosts" /etc/hosts
+"$tool" crowded.tembrel.test >"$work/expected"
+check to_nonblocking_pipe        0       crowded.tembrel.test
+if cmp -s "$work/expected" "$work/received" && [ "$(wc -l <"$work/received")" = 5017 ]; then
+    echo "ok   to_nonblocking_pipe: all $(wc -l <"$work/received") lines arrived"
+    passes=$((passes + 1))
+else
+    echo "FAIL to_nonblocking_pipe: $(wc -l <"$work/received") of $(wc -l <"$work/expected") lines arrived"
+    failures=$((failures + 1))
+fi
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

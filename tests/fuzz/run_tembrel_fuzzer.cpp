@@ -7,6 +7,8 @@
 #include "tests/scripted_platform.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -93,8 +95,10 @@ std::string ArgumentFrom(InputReader& input)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Lines are written and flushed one at a time; nobody reads them here.
-    std::freopen("/dev/null", "w", stdout);
+    // Lines are written one at a time; nobody reads them here.
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDOUT_FILENO);
+    close(nowhere);
     return 0;
 }
 
