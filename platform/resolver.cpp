@@ -1,5 +1,6 @@
-// The resolver calls go straight to the system's own on every system: the
-// C library's on Linux, Windows Sockets 2 on Windows.
+// The address parser and its text go straight to the system's own on every
+// system: the C library's on Linux, Windows Sockets 2 on Windows. The
+// lookups themselves are in each system's folder.
 #include "platform/sockets.h"
 
 namespace platform {
@@ -12,16 +13,6 @@ std::uint32_t inet_addr(const char* text)
 char* inet_ntoa(in_addr address)
 {
     return ::inet_ntoa(address);
-}
-
-hostent* gethostbyname(const char* name)
-{
-    return ::gethostbyname(name);
-}
-
-hostent* gethostbyaddr(const char* address, int length, int family)
-{
-    return ::gethostbyaddr(address, length, family);
 }
 
 }  // namespace platform

@@ -1,9 +1,7 @@
 // The start, end and errors of Windows Sockets 2, on Linux. Names are
-// resolved by the C library's own calls (resolver.cpp), so the hosts file,
-// DNS and every name service that nsswitch.conf configures apply, as for any
-// program here. Linux needs no start or end of its sockets layer, so
-// WSAStartup only fills in what this layer is, and WSACleanup has nothing
-// to do.
+// resolved by the C library's own calls (host_lookups.cpp, resolver.cpp).
+// Linux needs no start or end of its sockets layer, so WSAStartup only
+// fills in what this layer is, and WSACleanup has nothing to do.
 #include "platform/sockets.h"
 
 #include <gnu/libc-version.h>

@@ -11,7 +11,8 @@
 # which expects the failure's lines, both lists empty and exit status 0.
 # Standard error must stay empty. A table may set line_end=crlf for a tool that writes
 # CR LF, and peer_check=getent to have every lookup that found a host give
-# the same official name, aliases and addresses as `getent hosts`.
+# the same official name, aliases and addresses as `getent hosts`. A row
+# run with within=SECONDS fails unless the tool ends in that time.
 # Placeholders in the expected texts: @LIBC_VERSION@, and @MAX_SOCKETS@,
 # the soft limit on open files that the tool sees: $EXPECTED_MAX_SOCKETS
 # if set, else this shell's.
@@ -75,7 +76,9 @@ compare()
     shift 3
     local actual_status=0 started ended
     started=$(date +%s%N)
-    "${tool[@]}" "$@" >"$work/out" 2>"$work/err" || actual_status=$?
+    local bound=()
+    [ -n "${within:-}" ] && bound=(timeout --signal=KILL "$within")
+    "${bound[@]}" "${tool[@]}" "$@" >"$work/out" 2>"$work/err" || actual_status=$?
     ended=$(date +%s%N)
     local took
     took=$(awk -v ns=$((ended - started)) 'BEGIN { printf "%.2f s", ns / 1e9 }')
@@ -89,7 +92,7 @@ compare()
         fi
         return
     fi
-    echo "FAIL $name: exit status $actual_status, expected $status"
+    echo "FAIL $name: exit status $actual_status, expected $status${within:+, within $within s} ($took)"
     diff -u --label expected --label actual "$work/expected" "$work/out" | cut -c 1-200 | cat -A | head -40
     [ -s "$work/err" ] && { echo "standard error:"; head -c 2000 "$work/err"; }
     failures=$((failures + 1))

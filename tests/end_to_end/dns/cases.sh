@@ -9,6 +9,15 @@ name_services()
     mount --bind "$work/nsswitch.conf" /etc/nsswitch.conf
 }
 
+# The name servers in force for the rows that follow, with one second for
+# each answer and one try.
+name_servers()
+{
+    printf 'nameserver %s\n' "$@" >"$work/resolv.conf"
+    printf 'options timeout:1 attempts:1\n' >>"$work/resolv.conf"
+    mount --bind "$work/resolv.conf" /etc/resolv.conf
+}
+
 label63=$(printf 'a%.0s' {1..63})
 name253=$(printf 'a%.0s' {1..63}).$(printf 'b%.0s' {1..63}).$(printf 'c%.0s' {1..63}).$(printf 'd%.0s' {1..48}).tembrel.test
 
@@ -37,3 +46,25 @@ printf 'nameserver 127.0.0.2\n' >"$work/resolv.conf"
 mount --bind "$work/resolv.conf" /etc/resolv.conf
 RES_OPTIONS="timeout:1 attempts:1" check_failed_lookup silent_name_server \
     "gethostbyname failed: 1002" ready.tembrel.test
+
+# Servers that say over UDP that the answer is truncated, then stall the TCP
+# retry: the lookup ends after one time-out, as it does when a server is
+# silent over UDP, where getent would wait for ever. Forward and reverse.
+name_servers 127.0.0.6  # takes the query over TCP, never answers
+within=5 check_failed_lookup tcp_answer_never_comes "gethostbyname failed: 1002" stalled.tembrel.test
+within=5 check_failed_lookup tcp_answer_never_comes_reverse "gethostbyaddr failed: 1002" 10.9.9.9
+name_servers 127.0.0.7  # announces a longer answer than it sends
+within=5 check_failed_lookup tcp_answer_cut_short "gethostbyname failed: 1002" stalled.tembrel.test
+within=5 check_failed_lookup tcp_answer_cut_short_reverse "gethostbyaddr failed: 1002" 10.9.9.9
+name_servers 127.0.0.8  # never completes a connection
+within=5 check_failed_lookup tcp_connection_never_made "gethostbyname failed: 1002" stalled.tembrel.test
+
+# After one time-out on a stalled server, the next one answers.
+name_servers 127.0.0.6 127.0.0.1
+peer_check= within=5 check after_a_stalled_server 0 ready.tembrel.test
+
+# Answers that take 1.5 s, inside a time-out of 4, are waited for.
+name_servers 127.0.0.9  # over UDP
+RES_OPTIONS=timeout:4 check slow_answer 0 slow.tembrel.test
+name_servers 127.0.0.10  # truncated over UDP, then over TCP
+RES_OPTIONS=timeout:4 check slow_answer_over_tcp 0 slow.tembrel.test

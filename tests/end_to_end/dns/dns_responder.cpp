@@ -1,55 +1,241 @@
-// usage: dns_responder RCODE|silent ADDRESS
+// usage: dns_responder BEHAVIOUR ADDRESS
 //
-// A DNS server on ADDRESS port 53 that answers every query with the error
-// RCODE (2 for SERVFAIL, 5 for REFUSED, ...), or never answers at all: the
-// broken upstreams of the DNS test bed. It ends by itself after two
-// minutes, in case nobody stops it.
+// A DNS server on ADDRESS port 53, over UDP and TCP, that behaves as the
+// DNS test bed needs:
+//     RCODE        answers every query with that error (2 SERVFAIL, 5 REFUSED...)
+//     silent       never answers
+//     tcp-silent   says over UDP that the answer is truncated; over TCP
+//                  takes the query and never answers
+//     tcp-short    truncated over UDP; over TCP announces a longer answer
+//                  than it sends, and sends no more
+//     tcp-full     truncated over UDP; its TCP queue is kept full, so a
+//                  connection to it is never made
+//     slow-udp     answers an A query with 10.0.9.15 after 1.5 s
+//     slow-tcp     truncated over UDP; over TCP answers as slow-udp does
+//     wrong-type   answers every query with a TXT record
+// Otherwise a query that is not for an A record gets an answer without
+// records. It ends by itself
+// after two minutes, in case nobody stops it.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 12;
+constexpr unsigned char kTruncated = 0x02;  // TC, in the third header byte
+constexpr std::chrono::milliseconds kSlowAnswerDelay{1500};
+constexpr unsigned char kSlowAddress[] = {10, 0, 9, 15};
+
+enum class Behaviour { Error, Silent, TcpSilent, TcpShort, TcpFull, SlowUdp, SlowTcp, WrongType };
+
+// What an answer holds besides the question: nothing, an address for an A
+// query, or a text record whatever the question.
+enum class Record { None, Address, Text };
+
+struct Options {
+    Behaviour behaviour;
+    int rcode;
+};
+
+Options ParseBehaviour(const std::string& text)
+{
+    if (text == "silent")
+        return {Behaviour::Silent, 0};
+    if (text == "tcp-silent")
+        return {Behaviour::TcpSilent, 0};
+    if (text == "tcp-short")
+        return {Behaviour::TcpShort, 0};
+    if (text == "tcp-full")
+        return {Behaviour::TcpFull, 0};
+    if (text == "slow-udp")
+        return {Behaviour::SlowUdp, 0};
+    if (text == "slow-tcp")
+        return {Behaviour::SlowTcp, 0};
+    if (text == "wrong-type")
+        return {Behaviour::WrongType, 0};
+    return {Behaviour::Error, std::atoi(text.c_str()) & 0x0F};
+}
+
+// The length of the header and question, or 0 for a malformed query.
+std::size_t QuestionEnd(const std::string& query)
+{
+    std::size_t at = kHeaderSize;
+    while (at < query.size() && query[at] != 0)
+        at += 1 + static_cast<unsigned char>(query[at]);
+    at += 1 + 4;  // the root label, then type and class
+    return at <= query.size() ? at : 0;
+}
+
+// A response to QUERY with RCODE: same id and question, recursion
+// available, FLAGS added to the third header byte, and RECORD.
+std::string Response(const std::string& query, int rcode, unsigned char flags, Record record)
+{
+    const std::size_t questionEnd = QuestionEnd(query);
+    std::string message = query.substr(0, questionEnd);
+    message[2] = static_cast<char>(message[2] | 0x80 | flags);
+    message[3] = static_cast<char>(0x80 | rcode);
+    std::memset(message.data() + 6, 0, 6);  // no answer, authority or additional records
+    const bool asksForAddress = query[questionEnd - 4] == 0 && query[questionEnd - 3] == 1;
+    if (record == Record::Address && asksForAddress) {
+        message[7] = 1;
+        // The question's name, type A, class IN, one hour, four bytes.
+        const char answer[] = {'\xC0', 12, 0, 1, 0, 1, 0, 0, 0x0E, 0x10, 0, 4};
+        message.append(answer, sizeof answer);
+        message.append(reinterpret_cast<const char*>(kSlowAddress), sizeof kSlowAddress);
+    } else if (record == Record::Text) {
+        message[7] = 1;
+        // The question's name, type TXT, class IN, one hour, one string.
+        const char answer[] = {'\xC0', 12, 0, 16, 0, 1, 0, 0, 0x0E, 0x10, 0, 5, 4, 't', 'e', 'x', 't'};
+        message.append(answer, sizeof answer);
+    }
+    return message;
+}
+
+void AnswerUdp(int server, const Options& options)
+{
+    char buffer[512];
+    sockaddr_in client{};
+    socklen_t clientLength = sizeof client;
+    const ssize_t length = recvfrom(server, buffer, sizeof buffer, 0,
+                                    reinterpret_cast<sockaddr*>(&client), &clientLength);
+    const std::string query(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (options.behaviour == Behaviour::Silent || QuestionEnd(query) == 0)
+        return;
+    std::string response;
+    switch (options.behaviour) {
+    case Behaviour::Error:
+        response = Response(query, options.rcode, 0, Record::None);
+        break;
+    case Behaviour::WrongType:
+        response = Response(query, 0, 0, Record::Text);
+        break;
+    case Behaviour::SlowUdp:
+        std::this_thread::sleep_for(kSlowAnswerDelay);
+        response = Response(query, 0, 0, Record::Address);
+        break;
+    default:  // every TCP behaviour starts with a truncated answer
+        response = Response(query, 0, kTruncated, Record::None);
+        break;
+    }
+    sendto(server, response.data(), response.size(), 0,
+           reinterpret_cast<sockaddr*>(&client), clientLength);
+}
+
+// Over TCP every message goes with its length in two bytes before it.
+void SendFramed(int connection, const std::string& message, std::size_t announcedLength)
+{
+    const char prefix[] = {static_cast<char>(announcedLength >> 8),
+                           static_cast<char>(announcedLength & 0xFF)};
+    const std::string framed = std::string(prefix, 2) + message;
+    send(connection, framed.data(), framed.size(), MSG_NOSIGNAL);
+}
+
+// Returns whether the connection is to stay open, unanswered.
+bool AnswerTcp(int connection, const Options& options)
+{
+    unsigned char prefix[2];
+    if (recv(connection, prefix, 2, MSG_WAITALL) != 2)
+        return false;
+    std::string query(static_cast<std::size_t>(prefix[0] << 8 | prefix[1]), '\0');
+    if (recv(connection, query.data(), query.size(), MSG_WAITALL) !=
+            static_cast<ssize_t>(query.size()) ||
+        QuestionEnd(query) == 0)
+        return false;
+    std::string response;
+    switch (options.behaviour) {
+    case Behaviour::Silent:
+    case Behaviour::TcpSilent:
+    case Behaviour::TcpFull:
+        return true;
+    case Behaviour::TcpShort:
+        response = Response(query, 0, 0, Record::None);
+        SendFramed(connection, response, response.size() + 100);
+        return true;
+    case Behaviour::Error:
+        response = Response(query, options.rcode, 0, Record::None);
+        break;
+    case Behaviour::WrongType:
+        response = Response(query, 0, 0, Record::Text);
+        break;
+    case Behaviour::SlowTcp:
+        std::this_thread::sleep_for(kSlowAnswerDelay);
+        [[fallthrough]];
+    case Behaviour::SlowUdp:
+        response = Response(query, 0, 0, Record::Address);
+        break;
+    }
+    SendFramed(connection, response, response.size());
+    return false;
+}
+
+int BoundSocket(int type, const sockaddr_in& address, int backlog)
+{
+    const int server = socket(AF_INET, type, 0);
+    const int reuse = 1;
+    setsockopt(server, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    if (server < 0 || bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        (type == SOCK_STREAM && listen(server, backlog) != 0)) {
+        std::perror("dns_responder");
+        std::exit(1);
+    }
+    return server;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: dns_responder RCODE|silent ADDRESS\n");
+        std::fprintf(stderr, "usage: dns_responder BEHAVIOUR ADDRESS\n");
         return 2;
     }
-    const bool answers = std::strcmp(argv[1], "silent") != 0;
-    const int rcode = answers ? std::atoi(argv[1]) & 0x0F : 0;
+    const Options options = ParseBehaviour(argv[1]);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(53);
-    const int server = socket(AF_INET, SOCK_DGRAM, 0);
-    if (inet_pton(AF_INET, argv[2], &address.sin_addr) != 1 ||
-        bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        std::perror("dns_responder");
-        return 1;
+    if (inet_pton(AF_INET, argv[2], &address.sin_addr) != 1) {
+        std::fprintf(stderr, "dns_responder: %s is not an IPv4 address\n", argv[2]);
+        return 2;
     }
+    const int udp = BoundSocket(SOCK_DGRAM, address, 0);
+    const bool full = options.behaviour == Behaviour::TcpFull;
+    const int tcp = BoundSocket(SOCK_STREAM, address, full ? 0 : 16);
+    std::vector<int> heldOpen;
+    if (full) {
+        // One connection of its own, never accepted, fills a queue of none:
+        // the kernel drops every later connection request.
+        heldOpen.push_back(socket(AF_INET, SOCK_STREAM, 0));
+        connect(heldOpen.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+
     const std::time_t end = std::time(nullptr) + 120;
-    pollfd waiting{server, POLLIN, 0};
     while (std::time(nullptr) < end) {
-        if (poll(&waiting, 1, 1000) <= 0)
+        pollfd waiting[] = {{udp, POLLIN, 0}, {tcp, POLLIN, 0}};
+        if (poll(waiting, 2, 1000) <= 0)
             continue;
-        unsigned char message[512];
-        sockaddr_in client{};
-        socklen_t clientLength = sizeof client;
-        const ssize_t length = recvfrom(server, message, sizeof message, 0,
-                                        reinterpret_cast<sockaddr*>(&client), &clientLength);
-        if (!answers || length < 12)
-            continue;
-        // Same id and question; a response (QR), recursion available, the error.
-        message[2] |= 0x80;
-        message[3] = static_cast<unsigned char>(0x80 | rcode);
-        std::memset(message + 6, 0, 6);  // no answer, authority or additional records
-        sendto(server, message, static_cast<std::size_t>(length), 0,
-               reinterpret_cast<sockaddr*>(&client), clientLength);
+        if (waiting[0].revents & POLLIN)
+            AnswerUdp(udp, options);
+        if ((waiting[1].revents & POLLIN) && !full) {
+            const int connection = accept(tcp, nullptr, nullptr);
+            if (connection < 0)
+                continue;
+            if (AnswerTcp(connection, options))
+                heldOpen.push_back(connection);
+            else
+                close(connection);
+        }
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 #
 # Inside the test namespace: starts dnsmasq on 127.0.0.1 with the records of
 # dnsmasq.conf beside this script, and RESPONDER as the broken servers
-# behind it; runs COMMAND; stops them all.
+# behind it and beside it; runs COMMAND; stops them all.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 responder=$1
@@ -21,6 +21,12 @@ start "$responder" silent 127.0.0.2  # never answers
 start "$responder" 2 127.0.0.3       # SERVFAIL
 start "$responder" 5 127.0.0.4       # REFUSED
 start "$responder" 1 127.0.0.5       # FORMERR
+start "$responder" tcp-silent 127.0.0.6
+start "$responder" tcp-short 127.0.0.7
+start "$responder" tcp-full 127.0.0.8
+start "$responder" slow-udp 127.0.0.9
+start "$responder" slow-tcp 127.0.0.10
+start "$responder" wrong-type 127.0.0.11
 
 for _ in $(seq 100); do
     getent hosts ready.tembrel.test >/dev/null && break
