@@ -39,6 +39,9 @@ check name_of_253            0       "$name253"
 check hosts_file_first       0       both.tembrel.test
 name_services "dns files"
 check dns_first              0       both.tembrel.test
+# An empty name: DNS refuses it (1003), the hosts file has no such host
+# (1001); the last service asked has the say.
+check_failed_lookup empty_name_hosts_file_last "gethostbyname failed: 1001" ''
 
 # A name server that never answers, its time-out set by RES_OPTIONS alone.
 name_services dns
@@ -46,6 +49,10 @@ printf 'nameserver 127.0.0.2\n' >"$work/resolv.conf"
 mount --bind "$work/resolv.conf" /etc/resolv.conf
 RES_OPTIONS="timeout:1 attempts:1" check_failed_lookup silent_name_server \
     "gethostbyname failed: 1002" ready.tembrel.test
+
+# An answer that holds records, none of them an address, is not NODATA.
+name_servers 127.0.0.11
+check_failed_lookup answer_of_the_wrong_type "gethostbyname failed: 1003" wrong.tembrel.test
 
 # Servers that say over UDP that the answer is truncated, then stall the TCP
 # retry: the lookup ends after one time-out, as it does when a server is
