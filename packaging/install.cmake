@@ -2,20 +2,28 @@
 # Debian package made from that install.
 include(GNUInstallDirs)
 
-# Debian keeps manual pages compressed, without a time stamp (gzip -n).
+# Debian keeps manual pages and changelogs compressed, without a time stamp
+# (gzip -n).
 set(manual_page ${PROJECT_BINARY_DIR}/tembrel.1.gz)
-add_custom_command(OUTPUT ${manual_page}
-  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/doc/tembrel.1 > ${manual_page}
-  DEPENDS ${PROJECT_SOURCE_DIR}/doc/tembrel.1
-  VERBATIM)
-add_custom_target(manual_page ALL DEPENDS ${manual_page})
+set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+foreach(pair "doc/tembrel.1;${manual_page}" "packaging/changelog;${changelog}")
+  list(GET pair 0 source)
+  list(GET pair 1 compressed)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/${source} > ${compressed}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+    VERBATIM)
+endforeach()
+add_custom_target(compressed_documents ALL DEPENDS ${manual_page} ${changelog})
 
 install(TARGETS tembrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/completion/tembrel
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tembrel)
 
 set(CPACK_PACKAGE_NAME tembrel)
 set(CPACK_PACKAGE_VENDOR "The Tembrel authors")

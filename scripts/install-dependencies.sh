@@ -7,7 +7,7 @@
 set -eu
 
 build_packages="cmake g++ make libgtest-dev"  # the release build has the unit tests too
-test_packages="$build_packages iproute2 util-linux dnsmasq-base valgrind groff-base dpkg-dev
+test_packages="$build_packages iproute2 util-linux dnsmasq-base valgrind groff-base dpkg-dev devscripts lintian
     clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
 bench_packages="$build_packages iproute2 util-linux valgrind time"
 

@@ -2,7 +2,9 @@
 # usage: check_package.sh BUILD_DIR
 #
 # Builds the Debian package with cpack and checks its control fields and
-# contents.
+# contents, and that lintian finds nothing in it, down to its pedantic,
+# informational and experimental tags (but those overridden, each with its
+# reason, in packaging/lintian-overrides).
 set -u
 build=$1
 out=$(mktemp -d)
@@ -26,10 +28,20 @@ field Depends | grep -q '^libc6 (>= [0-9.]*)$' || fail "Depends is '$(field Depe
 contents=$(dpkg-deb -c "$package" | awk '$1 !~ /^d/ { print $NF }' | sort)
 expected="./usr/bin/tembrel
 ./usr/share/bash-completion/completions/tembrel
+./usr/share/doc/tembrel/changelog.gz
 ./usr/share/doc/tembrel/copyright
+./usr/share/lintian/overrides/tembrel
 ./usr/share/man/man1/tembrel.1.gz"
 [ "$contents" = "$expected" ] || fail "package contents differ:
 $(diff <(echo "$expected") <(echo "$contents"))"
+
+[ "$(field Version)" = "$(gzip -dc "$build/changelog.gz" | dpkg-parsechangelog -l - -S Version)" ] ||
+    fail "Version $(field Version) is not the changelog's"
+
+report=$(lintian --allow-root --pedantic --info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "$package" 2>&1) ||
+    fail "lintian:
+$report"
 
 echo "$package:"
 dpkg-deb -c "$package"
