@@ -45,5 +45,5 @@ done
 
 goal() { awk -v r="$2" -v g="$3" -v what="$1" 'BEGIN { printf "goal: tembrel %s at most %.2f x floor: %.3f, %s\n", what, g, r, r <= g ? "met" : "not met" }'; }
 echo
-goal instructions "$(ratio "${counts[1]}" "${counts[0]}")" 1.15
+goal instructions "$(ratio "${counts[1]}" "${counts[0]}")" 1.10
 goal "peak memory" "$(ratio "${memories[1]}" "${memories[0]}")" 1.10

@@ -1,6 +1,6 @@
-// The address parser and its text go straight to the system's own on every
-// system: the C library's on Linux, Windows Sockets 2 on Windows. The
-// lookups themselves are in each system's folder.
+// The address parser goes straight to the system's own on every system: the
+// C library's on Linux, Windows Sockets 2 on Windows. The lookups and the
+// address text are in each system's folder.
 #include "platform/sockets.h"
 
 namespace platform {
@@ -8,11 +8,6 @@ namespace platform {
 std::uint32_t inet_addr(const char* text)
 {
     return ::inet_addr(text);
-}
-
-char* inet_ntoa(in_addr address)
-{
-    return ::inet_ntoa(address);
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+// A node and the copy of its text share one allocation: the text follows
+// the node.
 struct CStringListNode {
     CStringListNode* next;
     char* text;
@@ -12,11 +14,12 @@ struct CStringListNode {
 
 void CStringList::AddTail(const char* text)
 {
-    auto* node = static_cast<CStringListNode*>(std::malloc(sizeof(CStringListNode)));
-    char* copy = strdup(text);
-    if (node == nullptr || copy == nullptr)
+    const std::size_t size = std::strlen(text) + 1;
+    auto* node = static_cast<CStringListNode*>(std::malloc(sizeof(CStringListNode) + size));
+    if (node == nullptr)
         std::abort();
-    *node = {nullptr, copy};
+    *node = {nullptr, reinterpret_cast<char*>(node + 1)};
+    std::memcpy(node->text, text, size);
     if (tail_ == nullptr)
         head_ = node;
     else
@@ -35,7 +38,6 @@ CStringList::~CStringList()
 {
     while (head_ != nullptr) {
         CStringListNode* next = head_->next;
-        std::free(head_->text);
         std::free(head_);
         head_ = next;
     }

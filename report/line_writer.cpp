@@ -13,7 +13,8 @@ void SendGathered(LineBuffer& line)
 
 }  // namespace
 
-void WritePiece(LineBuffer& line, std::string_view text)
+// A text that does not fit in what is left of the buffer.
+void WriteLongPiece(LineBuffer& line, std::string_view text)
 {
     while (!text.empty()) {
         if (line.used == sizeof line.bytes)

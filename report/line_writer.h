@@ -8,6 +8,7 @@
 #include "platform/console.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 // A line as it is gathered. Up to the size of a pipe's atomic write, a
@@ -18,8 +19,19 @@ struct LineBuffer {
     char bytes[4096];  // left as it is until written
 };
 
-void WritePiece(LineBuffer& line, std::string_view text);
+void WriteLongPiece(LineBuffer& line, std::string_view text);
 void WritePiece(LineBuffer& line, long long number);
+
+// Inline, so that a fixed text's length is known where it is copied.
+inline void WritePiece(LineBuffer& line, std::string_view text)
+{
+    if (text.size() > sizeof line.bytes - line.used) {
+        WriteLongPiece(line, text);
+        return;
+    }
+    std::memcpy(line.bytes + line.used, text.data(), text.size());
+    line.used += text.size();
+}
 void EndLine(LineBuffer& line);
 
 template <typename... Pieces>

@@ -3,6 +3,7 @@
 #include "platform/framework.h"
 #include "platform/sockets.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gnu/libc-version.h>
 #include <sys/resource.h>
@@ -78,6 +79,16 @@ TEST(LinuxProcessServices, GiveTheProgramsHandleAndItsCommandLine)
     const std::string commandLine = platform::GetCommandLineA();
     EXPECT_NE(commandLine.find("tembrel_linux_platform_tests"), std::string::npos) << commandLine;
     EXPECT_EQ(platform::GetCommandLineA(), platform::GetCommandLineA());
+}
+
+TEST(LinuxSocketsLayer, WritesAnAddressAsTheCLibraryDoes)
+{
+    for (const char* dotted : {"0.0.0.0", "127.0.0.1", "10.20.30.41", "255.255.255.255", "1.10.100.200"}) {
+        SCOPED_TRACE(dotted);
+        in_addr address{};
+        ASSERT_EQ(inet_pton(AF_INET, dotted, &address), 1);
+        EXPECT_STREQ(platform::inet_ntoa(address), ::inet_ntoa(address));
+    }
 }
 
 // A pipe that a parent made non-blocking fills up; the stream waits for

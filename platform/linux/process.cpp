@@ -1,11 +1,9 @@
 // The process services that Windows gives a program, as Linux can give them.
 #include "platform/framework.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" const char __ehdr_start[];
 
@@ -14,42 +12,37 @@ namespace platform {
 namespace {
 
 char emptyCommandLine[] = "";
+char* commandLine = emptyCommandLine;
 
-// The kernel keeps the arguments as NUL-separated texts; Windows hands out
-// one line with spaces between them. Unreadable (no /proc) reads as empty.
-char* ReadCommandLine()
+// Windows hands out one line with spaces between the arguments. Out of
+// memory, the line is empty.
+char* JoinArguments(int argc, char** argv)
 {
-    const int file = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return emptyCommandLine;
-    char* line = nullptr;
     std::size_t length = 0;
-    std::size_t capacity = 0;
-    ssize_t count = 1;
-    while (count > 0) {
-        if (length == capacity) {
-            capacity = capacity == 0 ? 4096 : capacity * 2;
-            char* grown = static_cast<char*>(std::realloc(line, capacity + 1));
-            if (grown == nullptr)
-                break;
-            line = grown;
-        }
-        count = read(file, line + length, capacity - length);
-        if (count > 0)
-            length += static_cast<std::size_t>(count);
-    }
-    close(file);
+    for (int at = 0; at < argc; ++at)
+        length += std::strlen(argv[at]) + 1;
+    char* line = length > 0 ? static_cast<char*>(std::malloc(length)) : nullptr;
     if (line == nullptr)
         return emptyCommandLine;
-    if (length > 0 && line[length - 1] == '\0')
-        --length;  // the last argument's terminator; an empty one before it stays a space
-    line[length] = '\0';
-    for (std::size_t at = 0; at < length; ++at) {
-        if (line[at] == '\0')
-            line[at] = ' ';
+    char* end = line;
+    for (int at = 0; at < argc; ++at) {
+        const std::size_t size = std::strlen(argv[at]);
+        std::memcpy(end, argv[at], size);
+        end += size;
+        *end++ = ' ';
     }
+    end[-1] = '\0';
     return line;
 }
+
+// The C library calls the functions of .init_array with main's own
+// arguments, before main runs and can change them: the command line as the
+// process was started, without reading /proc.
+void KeepCommandLine(int argc, char** argv, char** /*envp*/)
+{
+    commandLine = JoinArguments(argc, argv);
+}
+[[gnu::section(".init_array"), gnu::used]] void (*const keepCommandLine)(int, char**, char**) = KeepCommandLine;
 
 }  // namespace
 
@@ -61,12 +54,9 @@ HINSTANCE GetModuleHandleA(const char* moduleName)
     return moduleName == nullptr ? const_cast<char*>(__ehdr_start) : nullptr;
 }
 
-// Read once and kept for the life of the process, as on Windows.
+// Kept for the life of the process, as on Windows.
 LPSTR GetCommandLineA()
 {
-    static char* commandLine = nullptr;
-    if (commandLine == nullptr)
-        commandLine = ReadCommandLine();
     return commandLine;
 }
 
@@ -75,8 +65,10 @@ LPSTR GetCommandLineA()
 // to its own exit status.
 void PrepareConsoleOutput()
 {
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 }  // namespace platform

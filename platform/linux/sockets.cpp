@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace platform {
 
@@ -34,6 +35,20 @@ struct ErrorTranslation {
     int socketsError;
 };
 
+// A record's text field: the texts one after another, cut to fit, and a
+// terminating zero.
+template <std::size_t Size>
+void FillText(char (&field)[Size], std::string_view first, std::string_view second = {})
+{
+    std::size_t used = 0;
+    for (const std::string_view text : {first, second}) {
+        const std::size_t taken = std::min(text.size(), Size - 1 - used);
+        std::memcpy(field + used, text.data(), taken);
+        used += taken;
+    }
+    field[used] = '\0';
+}
+
 constexpr ErrorTranslation kErrorTranslations[] = {
     {HOST_NOT_FOUND, WSAHOST_NOT_FOUND},
     {TRY_AGAIN, WSATRY_AGAIN},
@@ -52,10 +67,8 @@ int WSAStartup(WORD requestedVersion, WSADATA* data)
     data->wHighVersion = kVersion22;
     data->iMaxSockets = MaxSockets();
     data->iMaxUdpDg = kMaxUdpPayload;
-    std::strcpy(data->szDescription, "Tembrel sockets layer on GNU C Library ");
-    std::strncat(data->szDescription, gnu_get_libc_version(),
-                 sizeof data->szDescription - 1 - std::strlen(data->szDescription));
-    std::strcpy(data->szSystemStatus, "Running");
+    FillText(data->szDescription, "Tembrel sockets layer on GNU C Library ", gnu_get_libc_version());
+    FillText(data->szSystemStatus, "Running");
     return 0;
 }
 

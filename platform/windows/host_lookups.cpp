@@ -1,5 +1,5 @@
-// On Windows the lookups are Windows Sockets 2's own, which end by
-// themselves when a name server does not answer.
+// On Windows the lookups and the address text are Windows Sockets 2's own;
+// its lookups end by themselves when a name server does not answer.
 #include "platform/sockets.h"
 
 namespace platform {
@@ -12,6 +12,11 @@ hostent* gethostbyname(const char* name)
 hostent* gethostbyaddr(const char* address, int length, int family)
 {
     return ::gethostbyaddr(address, length, family);
+}
+
+char* inet_ntoa(in_addr address)
+{
+    return ::inet_ntoa(address);
 }
 
 }  // namespace platform
