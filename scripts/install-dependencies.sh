@@ -4,11 +4,25 @@
 # Installs from Debian's packages what building the tool (build), running
 # every test (test, the default) or the benchmark (bench) needs, and only
 # what is missing. Run as root.
+#
+# The tests run the 32-bit Windows program with Wine's 32-bit loader, itself
+# a 32-bit Linux program (package wine32, of architecture i386). Where the
+# machine cannot run 32-bit x86 code, qemu's user-mode emulation runs it.
+# What the test set-up changes on the machine:
+#   - dpkg learns the i386 architecture (dpkg --add-architecture i386);
+# and only where 32-bit x86 code does not run natively:
+#   - apt gets the backports suite of this Debian release as a source, in
+#     /etc/apt/sources.list.d/tembrel-backports.sources: Debian 12's own
+#     qemu-user (7.2) takes 50-100 s of CPU to start Wine, its backport 0.1 s;
+#   - qemu-user is installed or upgraded from it;
+#   - binfmt_misc is mounted if it is not, and the entry tembrel-i386 hands
+#     32-bit x86 programs to qemu-i386. An entry that something else
+#     registered for them is never replaced or removed: then none is added.
 set -eu
 
 build_packages="cmake g++ make libgtest-dev"  # the release build has the unit tests too
 test_packages="$build_packages iproute2 util-linux dnsmasq-base valgrind groff-base dpkg-dev devscripts lintian
-    clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
+    clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386"
 bench_packages="$build_packages iproute2 util-linux valgrind time"
 
 case "${1:-test}" in
@@ -17,16 +31,80 @@ case "${1:-test}" in
     bench) wanted=$bench_packages ;;
     *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
 esac
-
-missing=
-for package in $wanted; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing="$missing $package"
-done
-[ -z "$missing" ] && exit 0
-
-echo "installing:$missing"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
+
+# The 32-bit loader, whose start shows whether 32-bit x86 programs run here.
+wine32_loader=/usr/lib/wine/wine
+# binfmt_misc's magic and mask for a 32-bit x86 ELF executable or library.
+i386_magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+i386_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+i386_magic_as_listed=7f454c4601010100000000000000000002000300
+binfmt=/proc/sys/fs/binfmt_misc
+
+install_missing()
+{
+    local missing= package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing="$missing $package"
+    done
+    [ -z "$missing" ] && return 0
+    echo "installing:$missing"
+    apt-get update -q
+    # shellcheck disable=SC2086
+    apt-get install -y -q --no-install-recommends $missing
+}
+
+add_i386_architecture()
+{
+    dpkg --print-foreign-architectures | grep -qx i386 && return 0
+    echo "adding the i386 architecture to dpkg"
+    dpkg --add-architecture i386
+}
+
+runs_32_bit_code() { "$wine32_loader" --version >/dev/null 2>&1; }
+
+# qemu-user from the backports of this release, unless one as new is here.
+install_backported_qemu()
+{
+    local installed
+    installed=$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null || echo 0)
+    dpkg --compare-versions "$installed" ge 1:8 && return 0
+    local codename uri
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    if ! apt-get indextargets --format '$(CODENAME)' | grep -qx "$codename-backports"; then
+        uri=$(apt-get indextargets --format '$(REPO_URI) $(CODENAME)' |
+            awk -v c="$codename" '$2 == c { print $1; exit }')
+        echo "adding $codename-backports from $uri as an apt source"
+        printf 'Types: deb\nURIs: %s\nSuites: %s-backports\nComponents: main\nSigned-By: %s\n' \
+            "$uri" "$codename" /usr/share/keyrings/debian-archive-keyring.gpg \
+            >/etc/apt/sources.list.d/tembrel-backports.sources
+    fi
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends -t "$codename-backports" qemu-user
+}
+
+# 32-bit x86 programs to qemu-i386, unless an entry for them exists.
+register_emulator()
+{
+    [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
+    if [ -e "$binfmt/tembrel-i386" ]; then
+        echo 1 >"$binfmt/tembrel-i386"
+    elif ! grep -qsx "magic $i386_magic_as_listed" "$binfmt"/*; then
+        echo "registering qemu-i386 for 32-bit x86 programs (binfmt_misc entry tembrel-i386)"
+        echo ":tembrel-i386:M::$i386_magic:$i386_mask:/usr/bin/qemu-i386:F" >"$binfmt/register"
+    fi
+}
+
+[ "$wanted" = "$test_packages" ] && add_i386_architecture
 # shellcheck disable=SC2086
-apt-get install -y -q --no-install-recommends $missing
+install_missing $wanted
+
+if [ "$wanted" = "$test_packages" ] && ! runs_32_bit_code; then
+    install_backported_qemu
+    register_emulator
+    runs_32_bit_code || {
+        echo "32-bit x86 programs do not run here, even through binfmt_misc" >&2
+        exit 1
+    }
+fi

@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
-# usage: run_under_wine.sh EXE [ARGUMENT...]
+# usage: run_under_wine.sh wine|wine64 EXE [ARGUMENT...]
 #
-# Runs a 64-bit Windows console program with Wine's 64-bit loader, in the
-# private prefix $TEMBREL_WINE_PREFIX, made on first use. Wine's own
-# messages are off, and the locale is fixed, since Wine turns arguments
-# into the Windows code page that it picks from the locale.
+# Runs a Windows console program with Wine's 32-bit (wine) or 64-bit
+# (wine64) loader, in the private prefix $TEMBREL_WINE_PREFIX. The prefix
+# is made on first use, once, by whichever run comes first, and serves both
+# loaders: it is made after the 32-bit loader can run (see
+# scripts/install-dependencies.sh). Wine's own messages are off, and the
+# locale is fixed, since Wine turns arguments into the Windows code page
+# that it picks from the locale.
 set -eu
 export WINEPREFIX=${TEMBREL_WINE_PREFIX:?set TEMBREL_WINE_PREFIX to a folder for the Wine prefix}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no .NET or browser engine to install
 export LANG=C.UTF-8
 unset LC_ALL
-loader=/usr/lib/wine/wine64
+wine=/usr/lib/wine
+case $1 in
+    wine | wine64) loader=$wine/$1 ;;
+    *) echo "usage: $0 wine|wine64 EXE [ARGUMENT...]" >&2; exit 2 ;;
+esac
+shift
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    "$loader" wineboot --init >/dev/null 2>&1
-    "$(dirname "$loader")/wineserver" -w
+# A prefix made before it could hold 32-bit programs lacks the mark.
+ready=$WINEPREFIX.ready
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+flock 9
+if [ ! -f "$ready" ]; then
+    rm -rf "$WINEPREFIX"
+    "$wine/wine64" wineboot --init >/dev/null 2>&1
+    "$wine/wineserver" -w
+    touch "$ready"
 fi
+flock -u 9
+exec 9>&-
 exec "$loader" "$@"
