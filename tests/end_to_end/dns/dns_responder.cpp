@@ -28,6 +28,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -49,22 +50,25 @@ struct Options {
     int rcode;
 };
 
+struct NamedBehaviour {
+    std::string_view name;
+    Behaviour behaviour;
+};
+
+constexpr NamedBehaviour kNamedBehaviours[] = {
+    {"silent", Behaviour::Silent},       {"tcp-silent", Behaviour::TcpSilent},
+    {"tcp-short", Behaviour::TcpShort},  {"tcp-full", Behaviour::TcpFull},
+    {"slow-udp", Behaviour::SlowUdp},    {"slow-tcp", Behaviour::SlowTcp},
+    {"wrong-type", Behaviour::WrongType},
+};
+
+// A behaviour's name, or else an error code.
 Options ParseBehaviour(const std::string& text)
 {
-    if (text == "silent")
-        return {Behaviour::Silent, 0};
-    if (text == "tcp-silent")
-        return {Behaviour::TcpSilent, 0};
-    if (text == "tcp-short")
-        return {Behaviour::TcpShort, 0};
-    if (text == "tcp-full")
-        return {Behaviour::TcpFull, 0};
-    if (text == "slow-udp")
-        return {Behaviour::SlowUdp, 0};
-    if (text == "slow-tcp")
-        return {Behaviour::SlowTcp, 0};
-    if (text == "wrong-type")
-        return {Behaviour::WrongType, 0};
+    for (const NamedBehaviour& named : kNamedBehaviours) {
+        if (text == named.name)
+            return {named.behaviour, 0};
+    }
     return {Behaviour::Error, std::atoi(text.c_str()) & 0x0F};
 }
 
