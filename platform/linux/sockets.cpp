@@ -38,7 +38,7 @@ struct ErrorTranslation {
 // A record's text field: the texts one after another, cut to fit, and a
 // terminating zero.
 template <std::size_t Size>
-void FillText(char (&field)[Size], std::string_view first, std::string_view second = {})
+void FillText(char (&field)[Size], std::string_view first, std::string_view second = "")
 {
     std::size_t used = 0;
     for (const std::string_view text : {first, second}) {
