@@ -3,8 +3,9 @@
 #
 # Measures three lookups of localhost (run it inside the test namespace):
 # instructions executed by the whole process, counted by callgrind, and peak
-# resident memory, the median of five runs. Prints them with the ratios to
-# the floor, and whether tembrel meets its goals.
+# resident memory, the median of eleven runs (it moves by some tens of KiB
+# from run to run, with where the kernel places things). Prints them with
+# the ratios to the floor, and whether tembrel meets its goals.
 set -eu
 tembrel=$1 floor=$2
 work=$(mktemp -d)
@@ -18,9 +19,9 @@ instructions()
 
 peak_memory_kib()
 {
-    for _ in 1 2 3 4 5; do
+    for _ in $(seq 11); do
         /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
-    done | sort -n | sed -n 3p
+    done | sort -n | sed -n 6p
 }
 
 names=("floor localhost" "tembrel localhost" "getent hosts localhost")
