@@ -107,6 +107,28 @@ std::string Response(const std::string& query, int rcode, unsigned char flags, R
     return message;
 }
 
+// The answer proper, the same over UDP and TCP: an error, a text record,
+// or, after a pause, the address.
+std::string Answer(const std::string& query, const Options& options)
+{
+    switch (options.behaviour) {
+    case Behaviour::Error:
+        return Response(query, options.rcode, 0, Record::None);
+    case Behaviour::WrongType:
+        return Response(query, 0, 0, Record::Text);
+    default:
+        std::this_thread::sleep_for(kSlowAnswerDelay);
+        return Response(query, 0, 0, Record::Address);
+    }
+}
+
+// Behaviours that answer over TCP only, and over UDP say it is truncated.
+bool AnswersOverTcpOnly(Behaviour behaviour)
+{
+    return behaviour == Behaviour::TcpSilent || behaviour == Behaviour::TcpShort ||
+           behaviour == Behaviour::TcpFull || behaviour == Behaviour::SlowTcp;
+}
+
 void AnswerUdp(int server, const Options& options)
 {
     char buffer[512];
@@ -117,22 +139,9 @@ void AnswerUdp(int server, const Options& options)
     const std::string query(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
     if (options.behaviour == Behaviour::Silent || QuestionEnd(query) == 0)
         return;
-    std::string response;
-    switch (options.behaviour) {
-    case Behaviour::Error:
-        response = Response(query, options.rcode, 0, Record::None);
-        break;
-    case Behaviour::WrongType:
-        response = Response(query, 0, 0, Record::Text);
-        break;
-    case Behaviour::SlowUdp:
-        std::this_thread::sleep_for(kSlowAnswerDelay);
-        response = Response(query, 0, 0, Record::Address);
-        break;
-    default:  // every TCP behaviour starts with a truncated answer
-        response = Response(query, 0, kTruncated, Record::None);
-        break;
-    }
+    const std::string response = AnswersOverTcpOnly(options.behaviour)
+                                     ? Response(query, 0, kTruncated, Record::None)
+                                     : Answer(query, options);
     sendto(server, response.data(), response.size(), 0,
            reinterpret_cast<sockaddr*>(&client), clientLength);
 }
@@ -157,31 +166,22 @@ bool AnswerTcp(int connection, const Options& options)
             static_cast<ssize_t>(query.size()) ||
         QuestionEnd(query) == 0)
         return false;
-    std::string response;
     switch (options.behaviour) {
     case Behaviour::Silent:
     case Behaviour::TcpSilent:
     case Behaviour::TcpFull:
         return true;
-    case Behaviour::TcpShort:
-        response = Response(query, 0, 0, Record::None);
+    case Behaviour::TcpShort: {
+        const std::string response = Response(query, 0, 0, Record::None);
         SendFramed(connection, response, response.size() + 100);
         return true;
-    case Behaviour::Error:
-        response = Response(query, options.rcode, 0, Record::None);
-        break;
-    case Behaviour::WrongType:
-        response = Response(query, 0, 0, Record::Text);
-        break;
-    case Behaviour::SlowTcp:
-        std::this_thread::sleep_for(kSlowAnswerDelay);
-        [[fallthrough]];
-    case Behaviour::SlowUdp:
-        response = Response(query, 0, 0, Record::Address);
-        break;
     }
-    SendFramed(connection, response, response.size());
-    return false;
+    default: {
+        const std::string response = Answer(query, options);
+        SendFramed(connection, response, response.size());
+        return false;
+    }
+    }
 }
 
 int BoundSocket(int type, const sockaddr_in& address, int backlog)
