@@ -1,5 +1,6 @@
-// The start, end and errors of Windows Sockets 2, on Linux. Names are
-// resolved by the C library's own calls (host_lookups.cpp, resolver.cpp).
+// The start, end and errors of Windows Sockets 2, and the text of an
+// address, on Linux. Names are resolved by the C library's own calls
+// (host_lookups.cpp, resolver.cpp).
 // Linux needs no start or end of its sockets layer, so WSAStartup only
 // fills in what this layer is, and WSACleanup has nothing to do.
 #include "platform/sockets.h"
@@ -86,6 +87,25 @@ int WSAGetLastError()
             return translation.socketsError;
     }
     return WSANO_RECOVERY;
+}
+
+// Dotted decimal in one buffer that the next call reuses, as Windows keeps
+// it. The C library's own formats through snprintf, at ten times the cost.
+char* inet_ntoa(in_addr address)
+{
+    static char text[sizeof "255.255.255.255"];
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&address);
+    char* end = text;
+    for (int at = 0; at < 4; ++at) {
+        const unsigned value = bytes[at];
+        if (value >= 100)
+            *end++ = static_cast<char>('0' + value / 100);
+        if (value >= 10)
+            *end++ = static_cast<char>('0' + value / 10 % 10);
+        *end++ = static_cast<char>('0' + value % 10);
+        *end++ = at < 3 ? '.' : '\0';
+    }
+    return text;
 }
 
 }  // namespace platform
