@@ -34,6 +34,9 @@ check server_format_error    0       formerr.tembrel.test
 check reverse_ptr_record     0       10.7.8.9
 check reverse_host_record    0       10.0.3.63
 check reverse_without_ptr    0       10.5.5.5
+check reverse_of_0.0.0.0     0       0.0.0.0
+# getent takes "0" for a name; the address parser, like inet_aton, for 0.0.0.0.
+peer_check= check reverse_of_0 0     0
 check label_of_63            0       "$label63.tembrel.test"
 check name_of_253            0       "$name253"
 check hosts_file_first       0       both.tembrel.test
@@ -65,6 +68,17 @@ within=5 check_failed_lookup tcp_answer_cut_short "gethostbyname failed: 1002" s
 within=5 check_failed_lookup tcp_answer_cut_short_reverse "gethostbyaddr failed: 1002" 10.9.9.9
 name_servers 127.0.0.8  # never completes a connection
 within=5 check_failed_lookup tcp_connection_never_made "gethostbyname failed: 1002" stalled.tembrel.test
+within=5 check_failed_lookup tcp_connection_never_made_reverse "gethostbyaddr failed: 1002" 10.9.9.9
+
+# The same stall under a parent that blocks every signal, and under one
+# that ignores them: the end of a lookup needs none.
+name_servers 127.0.0.6
+plain_tool=("${tool[@]}")
+tool=(env --block-signal "${plain_tool[@]}")
+within=5 check_failed_lookup stall_under_a_parent_that_blocks_signals "gethostbyname failed: 1002" stalled.tembrel.test
+tool=(env --ignore-signal "${plain_tool[@]}")
+within=5 check_failed_lookup stall_under_a_parent_that_ignores_signals "gethostbyname failed: 1002" stalled.tembrel.test
+tool=("${plain_tool[@]}")
 
 # After one time-out on a stalled server, the next one answers.
 name_servers 127.0.0.6 127.0.0.1
@@ -75,3 +89,23 @@ name_servers 127.0.0.9  # over UDP
 RES_OPTIONS=timeout:4 check slow_answer 0 slow.tembrel.test
 name_servers 127.0.0.10  # truncated over UDP, then over TCP
 RES_OPTIONS=timeout:4 check slow_answer_over_tcp 0 slow.tembrel.test
+# The C library reads a time-out of 0 as one second, over UDP and TCP alike:
+# the answer of 1.5 s comes too late.
+RES_OPTIONS=timeout:0 check_failed_lookup slow_answer_over_tcp_after_timeout_0 \
+    "gethostbyname failed: 1002" slow.tembrel.test
+
+# An answer in the last tenth of a second of the time-out is received.
+name_servers 127.0.0.12  # over TCP, after 1.95 s
+RES_OPTIONS=timeout:2 check answer_at_the_end_of_the_time_out 0 late.tembrel.test
+
+# A server whose first connection request is dropped: the request sent
+# again a second later is taken, and its answer received.
+name_servers 127.0.0.13
+RES_OPTIONS=timeout:3 check tcp_connection_made_late 0 late-connection.tembrel.test
+
+# A name service that waits as a daemon's client does, and waits again
+# after every signal, gets its whole wait and answers uninterrupted.
+# Forward and reverse.
+name_services tembrelwait
+LD_LIBRARY_PATH=$waiting_name_service_dir within=10 check name_service_waits_uninterrupted 0 wait.tembrel.test
+LD_LIBRARY_PATH=$waiting_name_service_dir within=10 check name_service_waits_uninterrupted_reverse 0 10.0.77.1

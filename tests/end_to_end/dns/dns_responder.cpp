@@ -10,12 +10,20 @@
 //                  than it sends, and sends no more
 //     tcp-full     truncated over UDP; its TCP queue is kept full, so a
 //                  connection to it is never made
+//     tcp-slow-connect
+//                  truncated over UDP; its TCP queue is kept full until
+//                  the kernel has dropped a connection request, so a
+//                  connection is made only when the client sends its
+//                  request again (after a second); then answers at once
 //     slow-udp     answers an A query with 10.0.9.15 after 1.5 s
 //     slow-tcp     truncated over UDP; over TCP answers as slow-udp does
+//     tcp-late     truncated over UDP after 80 ms; over TCP answers as
+//                  slow-udp does after 1.95 s, in the last tenth of a 2 s
+//                  time-out
 //     wrong-type   answers every query with a TXT record
 // Otherwise a query that is not for an A record gets an answer without
-// records. It ends by itself
-// after two minutes, in case nobody stops it.
+// records. It ends when its standard input does, so the test that starts
+// it holds the other end of a pipe: when the test ends, so does this.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -26,7 +34,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -37,9 +46,16 @@ namespace {
 constexpr std::size_t kHeaderSize = 12;
 constexpr unsigned char kTruncated = 0x02;  // TC, in the third header byte
 constexpr std::chrono::milliseconds kSlowAnswerDelay{1500};
+constexpr std::chrono::milliseconds kLateAnswerDelay{1950};
+// Puts the client's TCP socket between two tenths of a second of its
+// lookup: a clock that counted in tenths from the lookup's start would
+// start counting late, and cut early.
+constexpr std::chrono::milliseconds kLateTruncationDelay{80};
 constexpr unsigned char kSlowAddress[] = {10, 0, 9, 15};
 
-enum class Behaviour { Error, Silent, TcpSilent, TcpShort, TcpFull, SlowUdp, SlowTcp, WrongType };
+enum class Behaviour {
+    Error, Silent, TcpSilent, TcpShort, TcpFull, TcpSlowConnect, SlowUdp, SlowTcp, TcpLate, WrongType
+};
 
 // What an answer holds besides the question: nothing, an address for an A
 // query, or a text record whatever the question.
@@ -58,8 +74,9 @@ struct NamedBehaviour {
 constexpr NamedBehaviour kNamedBehaviours[] = {
     {"silent", Behaviour::Silent},       {"tcp-silent", Behaviour::TcpSilent},
     {"tcp-short", Behaviour::TcpShort},  {"tcp-full", Behaviour::TcpFull},
+    {"tcp-slow-connect", Behaviour::TcpSlowConnect},
     {"slow-udp", Behaviour::SlowUdp},    {"slow-tcp", Behaviour::SlowTcp},
-    {"wrong-type", Behaviour::WrongType},
+    {"tcp-late", Behaviour::TcpLate},    {"wrong-type", Behaviour::WrongType},
 };
 
 // A behaviour's name, or else an error code.
@@ -116,6 +133,11 @@ std::string Answer(const std::string& query, const Options& options)
         return Response(query, options.rcode, 0, Record::None);
     case Behaviour::WrongType:
         return Response(query, 0, 0, Record::Text);
+    case Behaviour::TcpSlowConnect:
+        return Response(query, 0, 0, Record::Address);
+    case Behaviour::TcpLate:
+        std::this_thread::sleep_for(kLateAnswerDelay);
+        return Response(query, 0, 0, Record::Address);
     default:
         std::this_thread::sleep_for(kSlowAnswerDelay);
         return Response(query, 0, 0, Record::Address);
@@ -126,10 +148,12 @@ std::string Answer(const std::string& query, const Options& options)
 bool AnswersOverTcpOnly(Behaviour behaviour)
 {
     return behaviour == Behaviour::TcpSilent || behaviour == Behaviour::TcpShort ||
-           behaviour == Behaviour::TcpFull || behaviour == Behaviour::SlowTcp;
+           behaviour == Behaviour::TcpFull || behaviour == Behaviour::TcpSlowConnect ||
+           behaviour == Behaviour::SlowTcp || behaviour == Behaviour::TcpLate;
 }
 
-void AnswerUdp(int server, const Options& options)
+// Returns whether it answered a query.
+bool AnswerUdp(int server, const Options& options)
 {
     char buffer[512];
     sockaddr_in client{};
@@ -138,12 +162,15 @@ void AnswerUdp(int server, const Options& options)
                                     reinterpret_cast<sockaddr*>(&client), &clientLength);
     const std::string query(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
     if (options.behaviour == Behaviour::Silent || QuestionEnd(query) == 0)
-        return;
+        return false;
     const std::string response = AnswersOverTcpOnly(options.behaviour)
                                      ? Response(query, 0, kTruncated, Record::None)
                                      : Answer(query, options);
+    if (options.behaviour == Behaviour::TcpLate)
+        std::this_thread::sleep_for(kLateTruncationDelay);
     sendto(server, response.data(), response.size(), 0,
            reinterpret_cast<sockaddr*>(&client), clientLength);
+    return true;
 }
 
 // Over TCP every message goes with its length in two bytes before it.
@@ -197,6 +224,58 @@ int BoundSocket(int type, const sockaddr_in& address, int backlog)
     return server;
 }
 
+// How many connection requests the kernel has dropped in this network
+// namespace because a listener's queue was full.
+long ListenOverflows()
+{
+    std::ifstream netstat("/proc/net/netstat");
+    std::string names;
+    std::string values;
+    while (std::getline(netstat, names) && std::getline(netstat, values)) {
+        if (names.rfind("TcpExt:", 0) != 0)
+            continue;
+        std::istringstream nameWords(names);
+        std::istringstream valueWords(values);
+        std::string name;
+        std::string value;
+        while (nameWords >> name && valueWords >> value) {
+            if (name == "ListenOverflows")
+                return std::atol(value.c_str());
+        }
+    }
+    return -1;
+}
+
+// A listener with a queue of none, filled by a connection of its own that
+// is never answered: the kernel drops every other connection request
+// until the queue is emptied.
+class HeldQueue {
+public:
+    HeldQueue(int listener, const sockaddr_in& address) : listener_(listener), address_(address) {}
+
+    bool held() const { return filler_ >= 0; }
+
+    void Fill()
+    {
+        filler_ = socket(AF_INET, SOCK_STREAM, 0);
+        connect(filler_, reinterpret_cast<const sockaddr*>(&address_), sizeof address_);
+    }
+
+    void Empty()
+    {
+        const int accepted = accept(listener_, nullptr, nullptr);
+        if (accepted >= 0)
+            close(accepted);
+        close(filler_);
+        filler_ = -1;
+    }
+
+private:
+    int listener_;
+    sockaddr_in address_;
+    int filler_ = -1;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -215,23 +294,32 @@ int main(int argc, char* argv[])
     }
     const int udp = BoundSocket(SOCK_DGRAM, address, 0);
     const bool full = options.behaviour == Behaviour::TcpFull;
-    const int tcp = BoundSocket(SOCK_STREAM, address, full ? 0 : 16);
+    const bool slowConnect = options.behaviour == Behaviour::TcpSlowConnect;
+    const int tcp = BoundSocket(SOCK_STREAM, address, full || slowConnect ? 0 : 16);
+    HeldQueue queue(tcp, address);
+    if (full || slowConnect)
+        queue.Fill();
     std::vector<int> heldOpen;
-    if (full) {
-        // One connection of its own, never accepted, fills a queue of none:
-        // the kernel drops every later connection request.
-        heldOpen.push_back(socket(AF_INET, SOCK_STREAM, 0));
-        connect(heldOpen.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    }
+    long overflowsBefore = -1;  // counted at a query while the queue is held
 
-    const std::time_t end = std::time(nullptr) + 120;
-    while (std::time(nullptr) < end) {
-        pollfd waiting[] = {{udp, POLLIN, 0}, {tcp, POLLIN, 0}};
-        if (poll(waiting, 2, 1000) <= 0)
+    for (;;) {
+        // A held queue is never ready: its listener is left out.
+        pollfd waiting[] = {{udp, POLLIN, 0}, {queue.held() ? -1 : tcp, POLLIN, 0}, {0, POLLIN, 0}};
+        const bool awaitingDrop = slowConnect && queue.held() && overflowsBefore >= 0;
+        if (poll(waiting, 3, awaitingDrop ? 20 : -1) < 0)
             continue;
-        if (waiting[0].revents & POLLIN)
-            AnswerUdp(udp, options);
-        if ((waiting[1].revents & POLLIN) && !full) {
+        if (waiting[2].revents != 0) {
+            char ignored;
+            if (read(0, &ignored, 1) <= 0)
+                return 0;  // the test has ended
+        }
+        if (awaitingDrop && ListenOverflows() > overflowsBefore) {
+            queue.Empty();
+            overflowsBefore = -1;
+        }
+        if ((waiting[0].revents & POLLIN) && AnswerUdp(udp, options) && slowConnect && queue.held())
+            overflowsBefore = ListenOverflows();
+        if (waiting[1].revents & POLLIN) {
             const int connection = accept(tcp, nullptr, nullptr);
             if (connection < 0)
                 continue;
@@ -239,7 +327,8 @@ int main(int argc, char* argv[])
                 heldOpen.push_back(connection);
             else
                 close(connection);
+            if (slowConnect)
+                queue.Fill();
         }
     }
-    return 0;
 }

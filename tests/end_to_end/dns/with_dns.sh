@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# usage: with_dns.sh RESPONDER COMMAND [ARGUMENT...]
+# usage: with_dns.sh RESPONDER NAME_SERVICE COMMAND [ARGUMENT...]
 #
 # Inside the test namespace: starts dnsmasq on 127.0.0.1 with the records of
 # dnsmasq.conf beside this script, and RESPONDER as the broken servers
-# behind it and beside it; runs COMMAND; stops them all.
+# behind it and beside it; runs COMMAND with NAME_SERVICE's folder in
+# $waiting_name_service_dir; stops them all. The responders also end when
+# this script does, however it ends: their standard input is a pipe whose
+# only writer is this script.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 responder=$1
-shift
+waiting_name_service_dir=$(cd "$(dirname "$2")" && pwd)
+export waiting_name_service_dir
+shift 2
+
+lifeline=$(mktemp -u)
+mkfifo "$lifeline"
+exec 9<>"$lifeline" 8<"$lifeline"
+rm "$lifeline"
 
 servers=
-start() { "$@" & servers="$servers $!"; }
+start() { "$@" <&8 8<&- 9>&- & servers="$servers $!"; }
 # shellcheck disable=SC2086
 trap 'kill $servers 2>/dev/null; wait' EXIT
 
@@ -27,10 +37,12 @@ start "$responder" tcp-full 127.0.0.8
 start "$responder" slow-udp 127.0.0.9
 start "$responder" slow-tcp 127.0.0.10
 start "$responder" wrong-type 127.0.0.11
+start "$responder" tcp-late 127.0.0.12
+start "$responder" tcp-slow-connect 127.0.0.13
 
 for _ in $(seq 100); do
     getent hosts ready.tembrel.test >/dev/null && break
     sleep 0.05
 done
 getent hosts ready.tembrel.test >/dev/null || { echo "dnsmasq did not start" >&2; exit 1; }
-"$@"
+"$@" 8<&- 9>&-
