@@ -4,8 +4,11 @@
 #include "platform/sockets.h"
 
 #include <arpa/inet.h>
+#include <arpa/nameser.h>
 #include <fcntl.h>
 #include <gnu/libc-version.h>
+#include <poll.h>
+#include <resolv.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,6 +18,11 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
+
+#if TEMBREL_BOUND_TCP_EXCHANGES
+#include "platform/linux/tcp_exchange_bound.h"
+#endif
 
 namespace {
 
@@ -122,5 +130,150 @@ TEST(LinuxConsole, WaitsForANonBlockingPipeAndFailsOnceItsReaderHasGone)
     EXPECT_TRUE(stream.failed);
     close(ends[1]);
 }
+
+#if TEMBREL_BOUND_TCP_EXCHANGES
+
+// A DNS server over TCP on 127.0.0.1, on a port of its own, for the
+// resolver of the test's thread alone: the machine's name servers are
+// never asked.
+class TcpNameServer {
+public:
+    enum class Behaviour { AnswerAfterHalfASecond, NeverAnswer, NeverAccept };
+
+    explicit TcpNameServer(Behaviour behaviour)
+    {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        address_.sin_family = AF_INET;
+        address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address_;
+        bind(listener_, reinterpret_cast<sockaddr*>(&address_), size);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address_), &size);
+        if (behaviour == Behaviour::NeverAccept) {
+            // A queue of none, filled by a connection of the server's own.
+            listen(listener_, 0);
+            const int filler = socket(AF_INET, SOCK_STREAM, 0);
+            connect(filler, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
+            held_.push_back(filler);
+            return;
+        }
+        listen(listener_, 4);
+        server_ = std::thread([this, behaviour] { Serve(behaviour); });
+    }
+
+    ~TcpNameServer()
+    {
+        if (server_.joinable())
+            server_.join();
+        for (const int descriptor : held_)
+            close(descriptor);
+        close(listener_);
+    }
+
+    const sockaddr_in& address() const { return address_; }
+    const sockaddr_in& client() const { return client_; }
+
+    // The resolver of this thread asks this server alone, over TCP, with a
+    // time-out of one second, and keeps its socket open after the answer.
+    void BecomeTheOnlyNameServer() const
+    {
+        ASSERT_EQ(res_init(), 0);
+        _res.nscount = 1;
+        _res.nsaddr_list[0] = address_;
+        _res.retrans = 1;
+        _res.retry = 1;
+        _res.options |= RES_USEVC | RES_STAYOPEN | RES_NORELOAD;
+    }
+
+private:
+    void Serve(Behaviour behaviour)
+    {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (poll(&waiting, 1, 30000) != 1)
+            return;  // never asked: the test fails on its answer
+        socklen_t size = sizeof client_;
+        const int connection = accept(listener_, reinterpret_cast<sockaddr*>(&client_), &size);
+        held_.push_back(connection);
+        unsigned char prefix[2];
+        if (recv(connection, prefix, 2, MSG_WAITALL) != 2)
+            return;
+        std::string message(static_cast<std::size_t>(prefix[0] << 8 | prefix[1]), '\0');
+        if (recv(connection, message.data(), message.size(), MSG_WAITALL) !=
+                static_cast<ssize_t>(message.size()) ||
+            message.size() < HFIXEDSZ || behaviour == Behaviour::NeverAnswer)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The question back as a response without records: NODATA.
+        message[2] = static_cast<char>(message[2] | 0x80);
+        message[3] = static_cast<char>(0x80);
+        const std::string framed = std::string(reinterpret_cast<char*>(prefix), 2) + message;
+        send(connection, framed.data(), framed.size(), MSG_NOSIGNAL);
+    }
+
+    int listener_ = -1;
+    sockaddr_in address_{};
+    sockaddr_in client_{};
+    std::vector<int> held_;
+    std::thread server_;
+};
+
+bool SameEndpoint(const sockaddr_in& one, const sockaddr_in& other)
+{
+    return one.sin_family == other.sin_family && one.sin_port == other.sin_port &&
+           one.sin_addr.s_addr == other.sin_addr.s_addr;
+}
+
+// The bound watches the socket that the GNU C Library's resolver keeps in
+// its state; if a release stopped keeping it there, the bound would watch
+// nothing, and this fails.
+TEST(GlibcResolver, KeepsItsTcpSocketToTheNameServerInItsState)
+{
+    const TcpNameServer server(TcpNameServer::Behaviour::AnswerAfterHalfASecond);
+    server.BecomeTheOnlyNameServer();
+    unsigned char answer[512];
+    EXPECT_EQ(res_query("kept.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer), -1);
+    EXPECT_EQ(h_errno, NO_DATA);  // answered, without records
+
+    const int kept = _res._vcsock;
+    ASSERT_GE(kept, 0);
+    sockaddr_in peer{};
+    sockaddr_in own{};
+    socklen_t size = sizeof peer;
+    ASSERT_EQ(getpeername(kept, reinterpret_cast<sockaddr*>(&peer), &size), 0);
+    size = sizeof own;
+    ASSERT_EQ(getsockname(kept, reinterpret_cast<sockaddr*>(&own), &size), 0);
+    EXPECT_TRUE(SameEndpoint(peer, server.address()));
+    EXPECT_TRUE(SameEndpoint(own, server.client()));
+    res_nclose(&_res);
+}
+
+// A TCP exchange ends one time-out after its socket was opened, whether
+// the connection is never made or its answer never comes; an answer inside
+// the time-out is received.
+TEST(TcpExchangeBound, EndsExchangesThatOutlastTheTimeOutAndNoOther)
+{
+    const struct {
+        const char* what;
+        TcpNameServer::Behaviour behaviour;
+        int resolverError;
+    } cases[] = {
+        {"answered in half a second", TcpNameServer::Behaviour::AnswerAfterHalfASecond, NO_DATA},
+        {"never answered", TcpNameServer::Behaviour::NeverAnswer, TRY_AGAIN},
+        {"never connected", TcpNameServer::Behaviour::NeverAccept, TRY_AGAIN},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        const TcpNameServer server(testCase.behaviour);
+        server.BecomeTheOnlyNameServer();
+        unsigned char answer[512];
+        {
+            const platform::TcpExchangeBound bound;
+            EXPECT_EQ(res_query("bound.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer), -1);
+        }
+        EXPECT_EQ(h_errno, testCase.resolverError);
+        res_nclose(&_res);
+    }
+}
+
+#endif
 
 }  // namespace
