@@ -21,8 +21,10 @@ foreach(flag -fstack-clash-protection -fcf-protection)
   endif()
 endforeach()
 # The checks need the optimiser's knowledge of sizes; a packager's own
-# level wins.
-if(NOT TEMBREL_CPPFLAGS MATCHES "_FORTIFY_SOURCE")
+# level wins, wherever the packager put it (some distributions pass it in
+# CFLAGS and CXXFLAGS as -Wp,-D_FORTIFY_SOURCE=2): defined twice, it would
+# warn in every file.
+if(NOT "${TEMBREL_CPPFLAGS} ${CMAKE_CXX_FLAGS} ${CMAKE_C_FLAGS}" MATCHES "_FORTIFY_SOURCE")
   add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=3>)
 endif()
 separate_arguments(packager_cppflags UNIX_COMMAND "${TEMBREL_CPPFLAGS}")
