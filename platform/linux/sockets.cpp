@@ -7,8 +7,11 @@
 
 #include <gnu/libc-version.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -22,12 +25,18 @@ constexpr WORD kVersion22 = 0x0202;
 constexpr unsigned short kMaxUdpPayload = 65507;
 
 // The record's socket count is 16 bits wide; larger limits show as its top.
+// Asked of the kernel through syscall(), which the lookups import anyway:
+// each C library function imported costs the loader some 900 instructions
+// at start. The kernel's limits are two 64-bit numbers on every system.
 unsigned short MaxSockets()
 {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+    struct {
+        std::uint64_t current;
+        std::uint64_t maximum;
+    } limit{};
+    if (syscall(SYS_prlimit64, 0, RLIMIT_NOFILE, nullptr, &limit) != 0)
         return 0;
-    return static_cast<unsigned short>(std::min<rlim_t>(limit.rlim_cur, 65535));
+    return static_cast<unsigned short>(std::min<std::uint64_t>(limit.current, 65535));
 }
 
 // The C library's resolver errors in the sockets layer's numbering.
