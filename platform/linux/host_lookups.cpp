@@ -9,13 +9,13 @@ namespace platform {
 
 hostent* gethostbyname(const char* name)
 {
-    const TcpExchangeBound bound;
+    [[maybe_unused]] const TcpExchangeBound bound;
     return ::gethostbyname(name);
 }
 
 hostent* gethostbyaddr(const char* address, int length, int family)
 {
-    const TcpExchangeBound bound;
+    [[maybe_unused]] const TcpExchangeBound bound;
     return ::gethostbyaddr(address, length, family);
 }
 
