@@ -15,7 +15,8 @@ int main()
 {
     struct statx status {};
     return _res._vcsock + _res.retrans + static_cast<int>(_res.options & RES_INIT) +
-           static_cast<int>(status.stx_ino) + SYS_futex + SYS_statx;
+           static_cast<int>(status.stx_ino) + SYS_futex + SYS_statx + SYS_clock_gettime +
+           SYS_getsockopt + SYS_shutdown;
 }
 ]] TEMBREL_GLIBC_RESOLVER)
 unset(CMAKE_REQUIRED_QUIET)

@@ -52,8 +52,8 @@
 //   saw, which is not ETIMEDOUT, so the dns service reports NOTFOUND where
 //   a UDP time-out reports UNAVAIL (both are TRY_AGAIN to the program):
 //   no error number can be handed to another thread, so this difference
-//   stays. A read it takes for a reset connection is asked once more of
-//   the same server, which gets its own time-out.
+//   stays. Should the error it last saw be a reset connection, it asks the
+//   same server once more, and that exchange has a time-out of its own.
 // - The copy costs one descriptor for a few microseconds each tenth of a
 //   second while a TCP exchange runs, when the resolver is waiting on it.
 // - The watcher is woken the moment the lookup returns, and joined: it
