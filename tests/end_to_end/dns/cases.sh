@@ -80,6 +80,16 @@ tool=(env --ignore-signal "${plain_tool[@]}")
 within=5 check_failed_lookup stall_under_a_parent_that_ignores_signals "gethostbyname failed: 1002" stalled.tembrel.test
 tool=("${plain_tool[@]}")
 
+# To the name-service order a UDP time-out is UNAVAIL, a TCP exchange ended
+# by the bound NOTFOUND: after [NOTFOUND=return] only the first goes on to
+# the hosts file.
+name_services "dns [NOTFOUND=return] files"
+name_servers 127.0.0.2  # never answers
+check udp_time_out_goes_on_to_the_hosts_file 0 both.tembrel.test
+name_servers 127.0.0.6  # takes the query over TCP, never answers
+within=5 check_failed_lookup tcp_stall_stops_at_not_found "gethostbyname failed: 1002" both.tembrel.test
+name_services dns
+
 # After one time-out on a stalled server, the next one answers.
 name_servers 127.0.0.6 127.0.0.1
 peer_check= within=5 check after_a_stalled_server 0 ready.tembrel.test
