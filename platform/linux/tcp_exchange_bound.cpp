@@ -62,8 +62,9 @@
 // Every call the watcher makes goes through syscall(): the loader binds
 // each C library function a program imports at start (immediate binding),
 // some 900 instructions each whether it is called or not, and these are
-// called only while a TCP exchange runs. The structures handed to the
-// kernel are ones whose layout is the same on every architecture.
+// called only while a TCP exchange runs. What is handed to the kernel is
+// laid out as it expects on every architecture: statx's record is the same
+// everywhere, and a time is two longs for the calls used here.
 #include "platform/linux/tcp_exchange_bound.h"
 
 #include <fcntl.h>
@@ -86,7 +87,8 @@ namespace {
 constexpr long long kNanosecondsPerSecond = 1000000000;
 constexpr long long kBeat = kNanosecondsPerSecond / 10;
 
-// The kernel's own timespec for futex and clock_gettime: two longs.
+// A time as futex and clock_gettime take it from this program: seconds and
+// nanoseconds, two longs, on every system that has these two calls.
 struct KernelTime {
     long seconds;
     long nanoseconds;
