@@ -85,17 +85,17 @@ peer_agrees()
 in_any_address_order()
 {
     awk '{ cr = sub(/\r$/, "") ? "\r" : "" }
-         /^Primary address: / { primary = substr($0, 18); primary_at = NR; next }
-         /^Addresses: $/ { listing = 1; print $0 cr; next }
+         /^Primary address: / { primary = substr($0, 18); primary_at = lines + 1 }
+         /^Addresses: $/ { listing = 1 }
          listing && /^ +[0-9]+: / { value = $0; sub(/^ +[0-9]+: /, "", value); listed[++count] = value; next }
-         { print $0 cr }
+         { line[++lines] = $0 }
          END {
-             if (primary_at)
-                 print "Primary address: " (primary == listed[1] ? "(the first address listed)" : primary) cr
+             if (primary_at && primary == listed[1]) line[primary_at] = "Primary address: (the first address listed)"
              for (i = 2; i <= count; i++)
                  for (j = i; j > 1 && listed[j - 1] > listed[j]; j--) {
                      swap = listed[j]; listed[j] = listed[j - 1]; listed[j - 1] = swap
                  }
+             for (i = 1; i <= lines; i++) print line[i] cr
              for (i = 1; i <= count; i++) printf "                 %d: %s%s\n", i, listed[i], cr
          }' "$1"
 }
@@ -124,7 +124,7 @@ compare()
         in_any_address_order "$work/expected" >"$work/expected.sorted"
         in_any_address_order "$work/out" >"$work/out.sorted"
         ! cmp -s "$work/expected" "$work/out" && cmp -s "$work/expected.sorted" "$work/out.sorted" &&
-            note=", addresses in the resolver's own order: $(sed -n 's/^ *[0-9]*: \([0-9.]*\)\r*$/\1/p' "$work/out" | tr '\n' ' ')"
+            note=", addresses in the resolver's own order: $(sed -n 's/^ *[0-9]*: \([0-9.]*\)\r*$/\1/p' "$work/out" | paste -sd ' ')"
     fi
     local differences=()
     if [ -n "${within:-}" ] && [ "$actual_status" = 137 ]; then
