@@ -14,6 +14,8 @@ needs dpkg-shlibdeps dpkg-dev  # cpack's Depends
 [ "$what" = lintian ] && needs lintian lintian
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# The work files of cpack, dpkg-deb and lintian go with this script's own.
+export TMPDIR=$out
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
@@ -23,8 +25,7 @@ package=$(ls "$out"/tembrel_*.deb 2>/dev/null | head -n 1)
 [ -n "$package" ] || { echo "FAIL no package made"; exit 1; }
 
 if [ "$what" = lintian ]; then
-    # lintian's own work files go where this script's go, and go with them.
-    report=$(TMPDIR=$out lintian --allow-root --pedantic --info --display-experimental \
+    report=$(lintian --allow-root --pedantic --info --display-experimental \
         --fail-on error,warning,info,pedantic,experimental "$package" 2>&1) ||
         fail "lintian:
 $report"
