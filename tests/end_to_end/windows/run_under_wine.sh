@@ -14,6 +14,9 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no .NET or browser engine to install
 export LANG=C.UTF-8
 unset LC_ALL
+# Wine 10 aborts at start ("free(): invalid pointer") whenever TMPDIR is
+# set, as it is in the test namespace; Wine keeps its own files elsewhere.
+unset TMPDIR
 wine=/usr/lib/wine
 case $1 in
     wine | wine64) loader=$wine/$1 ;;
