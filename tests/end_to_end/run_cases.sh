@@ -20,7 +20,9 @@
 #                            an order that changes from run to run: then each
 #                            address must still be listed once, and the
 #                            primary address must be the first listed.
-# A row run with within=SECONDS fails unless the tool ends in that time.
+# A row run with within=SECONDS fails unless the tool ends in that time,
+# times $TEMBREL_SLOWDOWN where the tool runs that many times slower than
+# alone (under valgrind): such a bound is there to show that a run ends.
 # Placeholders in the expected texts: @LIBC_VERSION@, and @MAX_SOCKETS@,
 # the soft limit on open files that the tool sees: $EXPECTED_MAX_SOCKETS
 # if set, else this shell's.
@@ -108,7 +110,11 @@ compare()
     local actual_status=0 started ended
     started=$(date +%s%N)
     local bound=()
-    [ -n "${within:-}" ] && bound=(timeout --signal=KILL "$within")
+    local limit=
+    if [ -n "${within:-}" ]; then
+        limit=$(awk -v s="$within" -v f="${TEMBREL_SLOWDOWN:-1}" 'BEGIN { print s * f }')
+        bound=(timeout --signal=KILL "$limit")
+    fi
     "${bound[@]}" "${tool[@]}" "$@" >"$work/out" 2>"$work/all_err" || actual_status=$?
     ended=$(date +%s%N)
     local took
@@ -128,7 +134,7 @@ compare()
     fi
     local differences=()
     if [ -n "${within:-}" ] && [ "$actual_status" = 137 ]; then
-        differences+=("still running after $within s, killed")
+        differences+=("still running after $limit s, killed")
     elif [ "$actual_status" != "$status" ]; then
         differences+=("exit status $actual_status, expected $status")
     fi
