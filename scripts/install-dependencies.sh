@@ -24,10 +24,12 @@ set -eu
 # Each list names a release's default packages (libclang-rt-dev is the
 # runtime of the release's own clang), so the same names serve Debian 12 and
 # 13. A package that one release names otherwise goes into the case below.
+# The namespace that tests and benchmark run in binds its own files over
+# /etc/hosts (which netbase makes), /etc/resolv.conf and /etc/nsswitch.conf.
 build_packages="cmake g++ make libgtest-dev"  # the release build has the unit tests too
-test_packages="$build_packages iproute2 util-linux dnsmasq-base valgrind groff-base dpkg-dev devscripts lintian
+test_packages="$build_packages iproute2 util-linux netbase dnsmasq-base valgrind groff-base dpkg-dev devscripts lintian
     clang libclang-rt-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386"
-bench_packages="$build_packages iproute2 util-linux valgrind time"
+bench_packages="$build_packages iproute2 util-linux netbase valgrind time"
 
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 case "$codename" in

@@ -37,6 +37,11 @@ if ! refusal=$(unshare --mount --net true 2>&1); then
     skip "unshare --mount --net: ${refusal:-refused}"
 fi
 
+# A bind needs a file to bind over; a minimal system may have none.
+for file in hosts resolv.conf nsswitch.conf; do
+    [ -e "/etc/$file" ] || skip "/etc/$file is missing, and the namespace binds its own over it"
+done
+
 private_tmp=$(mktemp -d)
 status=0
 unshare --mount --net -- "$0" --inside "$fixture" "$private_tmp" "$@" || status=$?
