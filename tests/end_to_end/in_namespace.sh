@@ -43,7 +43,5 @@ for file in hosts resolv.conf nsswitch.conf; do
 done
 
 private_tmp=$(mktemp -d)
-status=0
-unshare --mount --net -- "$0" --inside "$fixture" "$private_tmp" "$@" || status=$?
-rmdir "$private_tmp"
-exit "$status"
+trap 'rmdir "$private_tmp"' EXIT
+unshare --mount --net -- "$0" --inside "$fixture" "$private_tmp" "$@"
