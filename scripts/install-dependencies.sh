@@ -23,7 +23,8 @@ set -eu
 
 # Each list names a release's default packages (libclang-rt-dev is the
 # runtime of the release's own clang), so the same names serve Debian 12 and
-# 13. A package that one release names otherwise goes into the case below.
+# 13. Where a release names a package otherwise, its branch of the case
+# below adds it to the lists.
 # The namespace that tests and benchmark run in binds its own files over
 # /etc/hosts (which netbase makes), /etc/resolv.conf and /etc/nsswitch.conf.
 build_packages="cmake g++ make libgtest-dev"  # the release build has the unit tests too
@@ -33,7 +34,7 @@ bench_packages="$build_packages iproute2 util-linux netbase valgrind time"
 
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 case "$codename" in
-    bookworm | trixie) ;;
+    bookworm | trixie) ;;  # no name differs yet
     *) echo "note: these lists were tried on Debian 12 (bookworm) and 13 (trixie), not on '$codename'" >&2 ;;
 esac
 
