@@ -11,19 +11,32 @@
 # What the test set-up changes on the machine:
 #   - dpkg learns the i386 architecture (dpkg --add-architecture i386);
 # and only where 32-bit x86 code does not run natively:
-#   - apt gets the backports suite of this Debian release as a source, in
-#     /etc/apt/sources.list.d/tembrel-backports.sources: Debian 12's own
-#     qemu-user (7.2) takes 50-100 s of CPU to start Wine, its backport 0.1 s;
-#   - qemu-user is installed or upgraded from it;
+#   - qemu-user is installed, or upgraded to version 8 or later: Debian 12's
+#     own (7.2) takes 50-100 s of CPU to start Wine, its backport (10.0)
+#     0.1 s. Where the release has none as new, apt gets the release's
+#     backports suite as a source, in
+#     /etc/apt/sources.list.d/tembrel-backports.sources;
 #   - binfmt_misc is mounted if it is not, and the entry tembrel-i386 hands
 #     32-bit x86 programs to qemu-i386. An entry that something else
 #     registered for them is never replaced or removed: then none is added.
 set -eu
 
+# Each list names a release's default packages (libclang-rt-dev is the
+# runtime of the release's own clang), so the same names serve Debian 12 and
+# 13. Where a release names a package otherwise, its branch of the case
+# below adds it to the lists.
+# The namespace that tests and benchmark run in binds its own files over
+# /etc/hosts (which netbase makes), /etc/resolv.conf and /etc/nsswitch.conf.
 build_packages="cmake g++ make libgtest-dev"  # the release build has the unit tests too
-test_packages="$build_packages iproute2 util-linux dnsmasq-base valgrind groff-base dpkg-dev devscripts lintian
-    clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386"
-bench_packages="$build_packages iproute2 util-linux valgrind time"
+test_packages="$build_packages iproute2 util-linux netbase dnsmasq-base valgrind groff-base dpkg-dev devscripts lintian
+    clang libclang-rt-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386"
+bench_packages="$build_packages iproute2 util-linux netbase valgrind time"
+
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+case "$codename" in
+    bookworm | trixie) ;;  # no name differs yet
+    *) echo "note: these lists were tried on Debian 12 (bookworm) and 13 (trixie), not on '$codename'" >&2 ;;
+esac
 
 case "${1:-test}" in
     build) wanted=$build_packages ;;
@@ -32,6 +45,8 @@ case "${1:-test}" in
     *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
 esac
 export DEBIAN_FRONTEND=noninteractive
+# Other installs on the machine may hold dpkg's lock for a while: wait.
+apt_get() { apt-get -o DPkg::Lock::Timeout=900 "$@"; }
 
 # The 32-bit loader, whose start shows whether 32-bit x86 programs run here.
 wine32_loader=/usr/lib/wine/wine
@@ -50,9 +65,9 @@ install_missing()
     done
     [ -z "$missing" ] && return 0
     echo "installing:$missing"
-    apt-get update -q
+    apt_get update -q
     # shellcheck disable=SC2086
-    apt-get install -y -q --no-install-recommends $missing
+    apt_get install -y -q --no-install-recommends $missing
 }
 
 add_i386_architecture()
@@ -64,14 +79,20 @@ add_i386_architecture()
 
 runs_32_bit_code() { "$wine32_loader" --version >/dev/null 2>&1; }
 
-# qemu-user from the backports of this release, unless one as new is here.
-install_backported_qemu()
+# A qemu-user at least as new as 8, from the release itself where it has
+# one (Debian 13: 10.0), else from its backports (Debian 12: 7.2, backports
+# 10.0).
+install_fast_qemu()
 {
-    local installed
+    local installed candidate
     installed=$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null || echo 0)
     dpkg --compare-versions "$installed" ge 1:8 && return 0
-    local codename uri
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    candidate=$(apt-cache policy qemu-user | sed -n 's/^ *Candidate: //p')
+    if dpkg --compare-versions "${candidate:-0}" ge 1:8; then
+        apt_get install -y -q --no-install-recommends qemu-user
+        return
+    fi
+    local uri
     if ! apt-get indextargets --format '$(CODENAME)' | grep -qx "$codename-backports"; then
         uri=$(apt-get indextargets --format '$(REPO_URI) $(CODENAME)' |
             awk -v c="$codename" '$2 == c { print $1; exit }')
@@ -80,8 +101,8 @@ install_backported_qemu()
             "$uri" "$codename" /usr/share/keyrings/debian-archive-keyring.gpg \
             >/etc/apt/sources.list.d/tembrel-backports.sources
     fi
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends -t "$codename-backports" qemu-user
+    apt_get update -q
+    apt_get install -y -q --no-install-recommends -t "$codename-backports" qemu-user
 }
 
 # 32-bit x86 programs to qemu-i386, unless an entry for them exists.
@@ -101,7 +122,7 @@ register_emulator()
 install_missing $wanted
 
 if [ "$wanted" = "$test_packages" ] && ! runs_32_bit_code; then
-    install_backported_qemu
+    install_fast_qemu
     register_emulator
     runs_32_bit_code || {
         echo "32-bit x86 programs do not run here, even through binfmt_misc" >&2

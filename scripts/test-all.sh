@@ -4,9 +4,32 @@
 # Installs what the tests need, builds the tool, and runs every test: the
 # release build (with both Windows programs run from their zips under Wine,
 # and valgrind's memcheck), the same tests under the sanitizers, and a
-# bounded fuzzing run.
+# bounded fuzzing run. Since everything a test needs is installed first, a
+# test that skips means a step is missing here or on the machine (say a
+# chroot not bound onto itself): the run fails and names it, with its reason.
 set -eu
 cd "$(dirname "$0")/.."
+
+# Runs a preset's tests; fails on a failure and on a skip.
+run_tests()
+{
+    local preset=$1 junit
+    junit=$(pwd)/build/$preset/tests.xml
+    ctest --preset "$preset" --output-junit "$junit"
+    # CTest reports a skip as a test case whose status is "notrun", with the
+    # test's own output, whose line "skipped: REASON" says why.
+    local skipped
+    skipped=$(awk '/<testcase / { name = $0; sub(/.* name="/, "", name); sub(/".*/, "", name) }
+                   /<testcase .*status="notrun"/ { skipping = 1; reason = "" }
+                   skipping && /skipped: / && reason == "" { reason = $0; sub(/.*skipped: /, "", reason) }
+                   skipping && /<\/testcase>/ { print "  " name ": " reason; skipping = 0 }' "$junit" |
+                  sed 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&amp;/\&/g')
+    if [ -n "$skipped" ]; then
+        echo "FAIL: tests of the $preset preset were skipped, which a full run must not do:"
+        echo "$skipped"
+        return 1
+    fi
+}
 
 scripts/install-dependencies.sh test
 for preset in windows-x64 windows-x86; do
@@ -16,12 +39,12 @@ for preset in windows-x64 windows-x86; do
 done
 cmake --preset release -DTEMBREL_WINDOWS_TESTS=ON
 cmake --build --preset release -j "$(nproc)"
-ctest --preset release
+run_tests release
 
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$(nproc)"
-ctest --preset sanitize
+run_tests sanitize
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$(nproc)"
-ctest --preset fuzz
+run_tests fuzz

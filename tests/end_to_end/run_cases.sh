@@ -9,10 +9,20 @@
 # that fails and an argument too long or odd to keep in a file,
 #     check_failed_lookup NAME FAILURE_LINE ARGUMENT
 # which expects the failure's lines, both lists empty and exit status 0.
-# Standard error must stay empty. A table may set line_end=crlf for a tool that writes
-# CR LF, and peer_check=getent to have every lookup that found a host give
-# the same official name, aliases and addresses as `getent hosts`. A row
-# run with within=SECONDS fails unless the tool ends in that time.
+# Standard error must stay empty. A table may set
+#     line_end=crlf          for a tool that writes CR LF;
+#     peer_check=getent      to have every lookup that found a host give the
+#                            same official name, aliases and addresses as
+#                            `getent hosts`;
+#     ignored_stderr=REGEX   for lines that the tool's runtime, not the tool,
+#                            writes to standard error (an extended regex);
+#     address_order=any      where the resolver lists a host's addresses in
+#                            an order that changes from run to run: then each
+#                            address must still be listed once, and the
+#                            primary address must be the first listed.
+# A row run with within=SECONDS fails unless the tool ends in that time,
+# times $TEMBREL_SLOWDOWN where the tool runs that many times slower than
+# alone (under valgrind): such a bound is there to show that a run ends.
 # Placeholders in the expected texts: @LIBC_VERSION@, and @MAX_SOCKETS@,
 # the soft limit on open files that the tool sees: $EXPECTED_MAX_SOCKETS
 # if set, else this shell's.
@@ -24,6 +34,8 @@ tool=("$@")
 cases=$(cd "$(dirname "$table")" && pwd)
 line_end=lf
 peer_check=
+ignored_stderr=
+address_order=exact
 libc_version=$(getconf GNU_LIBC_VERSION | cut -d' ' -f2)
 max_sockets=${EXPECTED_MAX_SOCKETS:-$(ulimit -n)}
 work=$(mktemp -d)
@@ -69,6 +81,27 @@ peer_agrees()
     return 1
 }
 
+# The output with its address list sorted and its primary address, where
+# it is the first listed, named as such: what stays fixed when the resolver
+# rotates the list.
+in_any_address_order()
+{
+    awk '{ cr = sub(/\r$/, "") ? "\r" : "" }
+         /^Primary address: / { primary = substr($0, 18); primary_at = lines + 1 }
+         /^Addresses: $/ { listing = 1 }
+         listing && /^ +[0-9]+: / { value = $0; sub(/^ +[0-9]+: /, "", value); listed[++count] = value; next }
+         { line[++lines] = $0 }
+         END {
+             if (primary_at && primary == listed[1]) line[primary_at] = "Primary address: (the first address listed)"
+             for (i = 2; i <= count; i++)
+                 for (j = i; j > 1 && listed[j - 1] > listed[j]; j--) {
+                     swap = listed[j]; listed[j] = listed[j - 1]; listed[j - 1] = swap
+                 }
+             for (i = 1; i <= lines; i++) print line[i] cr
+             for (i = 1; i <= count; i++) printf "                 %d: %s%s\n", i, listed[i], cr
+         }' "$1"
+}
+
 # Runs the tool with ARGUMENTs and compares against the header and BODY.
 compare()
 {
@@ -77,23 +110,53 @@ compare()
     local actual_status=0 started ended
     started=$(date +%s%N)
     local bound=()
-    [ -n "${within:-}" ] && bound=(timeout --signal=KILL "$within")
-    "${bound[@]}" "${tool[@]}" "$@" >"$work/out" 2>"$work/err" || actual_status=$?
+    local limit=
+    if [ -n "${within:-}" ]; then
+        limit=$(awk -v s="$within" -v f="${TEMBREL_SLOWDOWN:-1}" 'BEGIN { print s * f }')
+        bound=(timeout --signal=KILL "$limit")
+    fi
+    "${bound[@]}" "${tool[@]}" "$@" >"$work/out" 2>"$work/all_err" || actual_status=$?
     ended=$(date +%s%N)
     local took
     took=$(awk -v ns=$((ended - started)) 'BEGIN { printf "%.2f s", ns / 1e9 }')
+    if [ -n "$ignored_stderr" ]; then
+        grep -Ev -- "$ignored_stderr" "$work/all_err" >"$work/err"
+    else
+        cp "$work/all_err" "$work/err"
+    fi
     expected_output "$body" >"$work/expected"
-    if cmp -s "$work/expected" "$work/out" && [ "$actual_status" = "$status" ] && [ ! -s "$work/err" ]; then
+    local note=
+    if [ "$address_order" = any ]; then
+        in_any_address_order "$work/expected" >"$work/expected.sorted"
+        in_any_address_order "$work/out" >"$work/out.sorted"
+        ! cmp -s "$work/expected" "$work/out" && cmp -s "$work/expected.sorted" "$work/out.sorted" &&
+            note=", addresses in the resolver's own order: $(sed -n 's/^ *[0-9]*: \([0-9.]*\)\r*$/\1/p' "$work/out" | paste -sd ' ')"
+    fi
+    local differences=()
+    if [ -n "${within:-}" ] && [ "$actual_status" = 137 ]; then
+        differences+=("still running after $limit s, killed")
+    elif [ "$actual_status" != "$status" ]; then
+        differences+=("exit status $actual_status, expected $status")
+    fi
+    cmp -s "$work/expected" "$work/out" || [ -n "$note" ] || differences+=("standard output differs")
+    [ -s "$work/err" ] && differences+=("standard error is not empty")
+    if [ "${#differences[@]}" = 0 ]; then
         if peer_agrees "$name" "${1:-}"; then
-            echo "ok   $name ($took)"
+            echo "ok   $name ($took$note)"
             passes=$((passes + 1))
         else
             failures=$((failures + 1))
         fi
         return
     fi
-    echo "FAIL $name: exit status $actual_status, expected $status${within:+, within $within s} ($took)"
-    diff -u --label expected --label actual "$work/expected" "$work/out" | cut -c 1-200 | cat -A | head -40
+    local summary
+    summary=$(printf '; %s' "${differences[@]}")
+    echo "FAIL $name: ${summary#; } ($took)"
+    if [ "$address_order" = any ]; then
+        diff -u --label expected --label actual "$work/expected.sorted" "$work/out.sorted"
+    else
+        diff -u --label expected --label actual "$work/expected" "$work/out"
+    fi | cut -c 1-200 | cat -A | head -40
     [ -s "$work/err" ] && { echo "standard error:"; head -c 2000 "$work/err"; }
     failures=$((failures + 1))
 }

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# usage: check_package.sh BUILD_DIR
+# usage: check_package.sh BUILD_DIR [lintian]
 #
 # Builds the Debian package with cpack and checks its control fields and
-# contents, and that lintian finds nothing in it, down to its pedantic,
-# informational and experimental tags (but those overridden, each with its
-# reason, in packaging/lintian-overrides).
+# contents; with "lintian", that lintian finds nothing in it instead, down
+# to its pedantic, informational and experimental tags (but those
+# overridden, each with its reason, in packaging/lintian-overrides). A
+# check whose tool is not installed skips, saying which.
 set -u
-build=$1
+build=$1 what=${2:-contents}
+needs() { command -v "$1" >/dev/null || { echo "skipped: $1 is not installed (package $2)"; exit 77; }; }
+needs dpkg-deb dpkg
+needs dpkg-shlibdeps dpkg-dev  # cpack's Depends
+[ "$what" = lintian ] && needs lintian lintian
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# The work files of cpack, dpkg-deb and lintian go with this script's own.
+export TMPDIR=$out
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
@@ -16,6 +23,16 @@ cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&
     { cat "$out/cpack.log"; fail "cpack -G DEB"; }
 package=$(ls "$out"/tembrel_*.deb 2>/dev/null | head -n 1)
 [ -n "$package" ] || { echo "FAIL no package made"; exit 1; }
+
+if [ "$what" = lintian ]; then
+    report=$(lintian --allow-root --pedantic --info --display-experimental \
+        --fail-on error,warning,info,pedantic,experimental "$package" 2>&1) ||
+        fail "lintian:
+$report"
+    [ "$failures" = 0 ] && echo "ok   lintian finds nothing in $(basename "$package")"
+    [ "$failures" = 0 ]
+    exit
+fi
 
 field() { dpkg-deb -f "$package" "$1"; }
 [ "$(field Package)" = tembrel ] || fail "Package is $(field Package)"
@@ -37,11 +54,6 @@ $(diff <(echo "$expected") <(echo "$contents"))"
 
 [ "$(field Version)" = "$(gzip -dc "$build/changelog.gz" | dpkg-parsechangelog -l - -S Version)" ] ||
     fail "Version $(field Version) is not the changelog's"
-
-report=$(lintian --allow-root --pedantic --info --display-experimental \
-    --fail-on error,warning,info,pedantic,experimental "$package" 2>&1) ||
-    fail "lintian:
-$report"
 
 echo "$package:"
 dpkg-deb -c "$package"

@@ -1,5 +1,13 @@
 # The Windows executable under Wine, against the Linux cases' hosts file.
 # Windows writes its lines in text mode, so they end in CR LF.
 line_end=crlf
+# Wine 10 lists a host's addresses in an order that changes from run to run
+# (multi.tembrel.test: 41 42 40 on one run, 42 40 41 on the next; Wine 8
+# keeps the hosts file's order). What stays fixed is checked: every address
+# listed once, and the primary address the first of them.
+address_order=any
+# Wine's own complaint, where its display drivers look for a session that a
+# test run has not got; the tool itself writes nothing to standard error.
+ignored_stderr='^error: XDG_RUNTIME_DIR is invalid or not set in the environment\.$'
 # shellcheck disable=SC1091
 source "$cases/../every_system_cases.sh"
