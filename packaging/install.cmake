@@ -36,10 +36,22 @@ the hosts file, DNS and every name service that nsswitch.conf configures.
 It prints what its sockets layer reports about itself, the official name,
 and numbered lists of the aliases and addresses, and names the resolver's
 failure when there is one.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross build's package is for its target, not for the machine it is
+# built on; natively dpkg says which that is.
+if(TEMBREL_DEBIAN_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TEMBREL_DEBIAN_ARCHITECTURE})
+endif()
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_options.cmake)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# The source package, for cpack --config CPackSourceConfig.cmake: the
+# source tree without version control, build folders or releases.
+# scripts/release.sh makes the release's own from the committed files.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME tembrel-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/dist/" "~$")
 include(CPack)

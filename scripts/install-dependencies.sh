@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# usage: scripts/install-dependencies.sh [build|test|bench]
+# usage: scripts/install-dependencies.sh [build|test|bench|release]
 #
 # Installs from Debian's packages what building the tool (build), running
-# every test (test, the default) or the benchmark (bench) needs, and only
-# what is missing. Run as root.
+# every test (test, the default), the benchmark (bench) or making a release
+# (release, scripts/release.sh) needs, and only what is missing. Run as root.
 #
 # The tests run the 32-bit Windows program with Wine's 32-bit loader, itself
 # a 32-bit Linux program (package wine32, of architecture i386). Where the
@@ -42,7 +42,8 @@ case "${1:-test}" in
     build) wanted=$build_packages ;;
     test) wanted=$test_packages ;;
     bench) wanted=$bench_packages ;;
-    *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+    release) wanted=$build_packages ;;
+    *) echo "usage: $0 [build|test|bench|release]" >&2; exit 2 ;;
 esac
 export DEBIAN_FRONTEND=noninteractive
 # Other installs on the machine may hold dpkg's lock for a while: wait.
@@ -129,3 +130,37 @@ if [ "$wanted" = "$test_packages" ] && ! runs_32_bit_code; then
         exit 1
     }
 fi
+
+# A release (and the tests, which build its cross presets and make it
+# twice): the cross compilers, groff for the Windows manual, and each
+# target's C library, from which dpkg-shlibdeps works out the package's
+# Depends; dpkg learns those architectures. The tests run the cross builds
+# under qemu-user, with the targets' C++ libraries, and show a difference
+# between two releases with diffoscope.
+release_architectures="arm64 armhf i386"
+release_packages="groff-base dpkg-dev g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libc6:arm64 libc6:armhf libc6:i386"
+release_test_packages="qemu-user diffoscope-minimal libstdc++6:arm64 libstdc++6:armhf libstdc++6:i386"
+
+add_release_architectures()
+{
+    local architecture
+    for architecture in $release_architectures; do
+        dpkg --print-foreign-architectures | grep -qx "$architecture" && continue
+        echo "adding the $architecture architecture to dpkg"
+        dpkg --add-architecture "$architecture"
+    done
+}
+
+case "${1:-test}" in
+    test)
+        add_release_architectures
+        # shellcheck disable=SC2086
+        install_missing $release_packages $release_test_packages
+        ;;
+    release)
+        add_release_architectures
+        # shellcheck disable=SC2086
+        install_missing $release_packages
+        ;;
+esac

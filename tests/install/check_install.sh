@@ -45,7 +45,8 @@ check_files()
 $(diff <(echo "$expected") <(echo "$actual"))"
 
     [ -x "$tool" ] || fail "tembrel is not executable"
-    "$tool" >/dev/null 2>&1 || status=$?
+    # shellcheck disable=SC2086  # the emulator of a cross build, and its options
+    ${TEMBREL_EMULATOR:-} "$tool" >/dev/null 2>&1 || status=$?
     [ "$status" = 1 ] || fail "the installed tool without an argument exits $status, not 1"
 
     gzip -dc "$root/usr/share/doc/tembrel/changelog.gz" | dpkg-parsechangelog -l - -S Version >/dev/null 2>&1 ||

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# usage: scripts/release.sh
+#
+# Makes a release in dist/: the source tarball tembrel-VERSION.tar.gz, the
+# Debian packages for amd64, arm64, armhf and i386, the Windows zips for
+# 64-bit and 32-bit Windows, and SHA256SUMS over them. Run as root on
+# Debian 12 or 13: it first installs what it needs.
+#
+# Anyone can make the same release bit for bit. Everything is built from
+# the source tarball's files, unpacked afresh, and takes its time from
+# SOURCE_DATE_EPOCH: the time of the last commit, or, run from an unpacked
+# source tarball, the time the tarball records in .source-date-epoch. The
+# caller's time zone, locale and umask do not matter, nor where the clone
+# is: the compilers map the source folder away (cmake/reproducible.cmake).
+set -eu
+cd "$(dirname "$0")/.."
+top=$(pwd)
+
+scripts/install-dependencies.sh release
+
+export LC_ALL=C.UTF-8 TZ=UTC
+umask 022
+
+version=$(sed -n 's/^project(tembrel VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+name=tembrel-$version
+if [ -e .git ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+elif [ -f .source-date-epoch ]; then
+    SOURCE_DATE_EPOCH=$(cat .source-date-epoch)
+else
+    echo "$0: neither a git clone nor an unpacked source tarball: no release time" >&2
+    exit 1
+fi
+export SOURCE_DATE_EPOCH
+echo "releasing $name with SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH ($(date -d "@$SOURCE_DATE_EPOCH"))"
+
+work=$top/build/release-work
+dist=$top/dist
+rm -rf "$work" "$dist"
+mkdir -p "$work/$name" "$dist"
+
+# The source: the last commit's files, or the unpacked tarball's own, and
+# the release time.
+if [ -e .git ]; then
+    [ -z "$(git status --porcelain --untracked-files=no)" ] ||
+        echo "note: changes not committed are not part of the release"
+    git archive --format=tar HEAD | tar -x -C "$work/$name"
+else
+    tar -c --exclude=./build --exclude='./build?*' --exclude=./dist . | tar -x -C "$work/$name"
+fi
+echo "$SOURCE_DATE_EPOCH" >"$work/$name/.source-date-epoch"
+
+# Entries in name order with the release time, owned by root, with modes
+# that do not follow the umask of whoever made the files.
+tar -C "$work" -c --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" \
+    --owner=0 --group=0 --numeric-owner --mode='u+rw,go=rX' "$name" |
+    gzip -9 -n >"$dist/$name.tar.gz"
+
+build()
+{
+    local preset=$1 generator=$2
+    echo "building $preset"
+    (
+        cd "$work/$name"
+        cmake --preset "$preset" -DBUILD_TESTING=OFF >"$work/$preset.log"
+        cmake --build --preset "$preset" -j "$(nproc)" >>"$work/$preset.log"
+        cpack -G "$generator" -B "$work/packages-$preset" --config "build/$preset/CPackConfig.cmake" >>"$work/$preset.log"
+    ) || { cat "$work/$preset.log" >&2; exit 1; }
+    mv "$work/packages-$preset"/*."${generator,,}" "$dist/"
+}
+build release DEB
+build linux-arm64 DEB
+build linux-armhf DEB
+build linux-i386 DEB
+build windows-x64 ZIP
+build windows-x86 ZIP
+
+(cd "$dist" && sha256sum -- *.tar.gz *.deb *.zip >SHA256SUMS)
+echo "$dist:"
+cat "$dist/SHA256SUMS"
