@@ -274,6 +274,25 @@ TEST(TcpExchangeBound, EndsExchangesThatOutlastTheTimeOutAndNoOther)
     }
 }
 
+// A socket that the resolver closes and replaces between two looks, even
+// under the same number, gets a time-out of its own: three exchanges of
+// half a second, one after another under one bound, are all answered.
+TEST(TcpExchangeBound, GivesEachNewSocketATimeOutOfItsOwn)
+{
+    using Behaviour = TcpNameServer::Behaviour;
+    const TcpNameServer first(Behaviour::AnswerAfterHalfASecond);
+    const TcpNameServer second(Behaviour::AnswerAfterHalfASecond);
+    const TcpNameServer third(Behaviour::AnswerAfterHalfASecond);
+    const platform::TcpExchangeBound bound;
+    for (const TcpNameServer* server : {&first, &second, &third}) {
+        server->BecomeTheOnlyNameServer();
+        unsigned char answer[512];
+        EXPECT_EQ(res_query("again.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer), -1);
+        EXPECT_EQ(h_errno, NO_DATA);
+    }
+    res_nclose(&_res);
+}
+
 #endif
 
 }  // namespace
