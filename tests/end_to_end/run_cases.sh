@@ -12,7 +12,8 @@
 # Standard error must stay empty. A table may set line_end=crlf for a tool that writes
 # CR LF, and peer_check=getent to have every lookup that found a host give
 # the same official name, aliases and addresses as `getent hosts`. A row
-# run with within=SECONDS fails unless the tool ends in that time.
+# run with within=SECONDS fails unless the tool ends in that time, times
+# $SLOWDOWN (1 unless set) for a tool run under valgrind.
 # Placeholders in the expected texts: @LIBC_VERSION@, and @MAX_SOCKETS@,
 # the soft limit on open files that the tool sees: $EXPECTED_MAX_SOCKETS
 # if set, else this shell's.
@@ -77,7 +78,8 @@ compare()
     local actual_status=0 started ended
     started=$(date +%s%N)
     local bound=()
-    [ -n "${within:-}" ] && bound=(timeout --signal=KILL "$within")
+    local limit=${within:+$((within * ${SLOWDOWN:-1}))}
+    [ -n "$limit" ] && bound=(timeout --signal=KILL "$limit")
     "${bound[@]}" "${tool[@]}" "$@" >"$work/out" 2>"$work/err" || actual_status=$?
     ended=$(date +%s%N)
     local took
@@ -92,7 +94,7 @@ compare()
         fi
         return
     fi
-    echo "FAIL $name: exit status $actual_status, expected $status${within:+, within $within s} ($took)"
+    echo "FAIL $name: exit status $actual_status, expected $status${limit:+, within $limit s} ($took)"
     diff -u --label expected --label actual "$work/expected" "$work/out" | cut -c 1-200 | cat -A | head -40
     [ -s "$work/err" ] && { echo "standard error:"; head -c 2000 "$work/err"; }
     failures=$((failures + 1))
