@@ -16,6 +16,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -271,6 +275,54 @@ TEST(TcpExchangeBound, EndsExchangesThatOutlastTheTimeOutAndNoOther)
         }
         EXPECT_EQ(h_errno, testCase.resolverError);
         res_nclose(&_res);
+    }
+}
+
+// A socket that the resolver closes and replaces between two looks, even
+// under the same number, gets a time-out of its own: three exchanges of
+// half a second, one after another under one bound, are all answered.
+TEST(TcpExchangeBound, GivesEachNewSocketATimeOutOfItsOwn)
+{
+    using Behaviour = TcpNameServer::Behaviour;
+    const TcpNameServer first(Behaviour::AnswerAfterHalfASecond);
+    const TcpNameServer second(Behaviour::AnswerAfterHalfASecond);
+    const TcpNameServer third(Behaviour::AnswerAfterHalfASecond);
+    const platform::TcpExchangeBound bound;
+    for (const TcpNameServer* server : {&first, &second, &third}) {
+        server->BecomeTheOnlyNameServer();
+        unsigned char answer[512];
+        EXPECT_EQ(res_query("again.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer), -1);
+        EXPECT_EQ(h_errno, NO_DATA);
+    }
+    res_nclose(&_res);
+}
+
+// No signal meant for the process lands on the watcher: it blocks every
+// one that can be blocked.
+TEST(TcpExchangeBound, WatchesWithEverySignalBlocked)
+{
+    const platform::TcpExchangeBound bound;
+    // Until it runs, a new thread has every signal blocked by the C library.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string self = std::to_string(gettid());
+    std::vector<unsigned long long> watchersMasks;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == self)
+            continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigBlk:", 0) == 0)
+                watchersMasks.push_back(std::strtoull(line.c_str() + 7, nullptr, 16));
+        }
+    }
+    ASSERT_FALSE(watchersMasks.empty());
+    for (const unsigned long long blocked : watchersMasks) {
+        // The standard signals; the C library keeps the next two for itself.
+        for (int signal = 1; signal <= 31; ++signal) {
+            if (signal != SIGKILL && signal != SIGSTOP) {
+                EXPECT_TRUE(blocked >> (signal - 1) & 1) << strsignal(signal);
+            }
+        }
     }
 }
 
