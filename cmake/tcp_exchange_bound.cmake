@@ -5,6 +5,7 @@
 include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_QUIET ON)
 check_cxx_source_compiles([[
+#include <linux/time_types.h>
 #include <resolv.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -14,7 +15,8 @@ check_cxx_source_compiles([[
 int main()
 {
     struct statx status {};
-    return _res._vcsock + _res.retrans + static_cast<int>(_res.options & RES_INIT) +
+    __kernel_old_timespec time {};
+    return static_cast<int>(time.tv_nsec) + _res._vcsock + _res.retrans + static_cast<int>(_res.options & RES_INIT) +
            static_cast<int>(status.stx_ino) + SYS_futex + SYS_statx + SYS_clock_gettime +
            SYS_getsockopt + SYS_shutdown;
 }

@@ -13,8 +13,9 @@
 // (_vcsock; -1 while it has none). It copies the descriptor (dup) and
 // checks the copy: a TCP socket, and its number still in _vcsock after the
 // copy was made. Once the same socket (by its inode) has been seen for the
-// time-out, the watcher shuts the copy down. That ends the socket itself,
-// so the resolver's blocked connect, write or read returns at once; the
+// time-out, the watcher shuts the copy down for receiving. That ends the
+// socket itself: a connect not yet made is abandoned and a blocked read
+// finds the end of the stream, so the resolver's call returns at once; the
 // resolver gives that server up, closes the socket and goes on to the next,
 // and once none is left the lookup fails with TRY_AGAIN, as after a UDP
 // time-out. The clock starts when the watcher first sees the socket, never
@@ -54,8 +55,16 @@
 //   no error number can be handed to another thread, so this difference
 //   stays. Should the error it last saw be a reset connection, it asks the
 //   same server once more, and that exchange has a time-out of its own.
+// - Only receiving is shut down, so a write the resolver makes afterwards
+//   still succeeds instead of raising SIGPIPE; its next read ends the
+//   exchange.
 // - The copy costs one descriptor for a few microseconds each tenth of a
 //   second while a TCP exchange runs, when the resolver is waiting on it.
+//
+// What it cannot do: it needs a thread and a free descriptor. Where the
+// thread cannot be made (no memory for its stack, a limit on processes) or
+// the resolver's socket took the last descriptor the process may have, a
+// TCP exchange takes as long as the C library alone lets it.
 // - The watcher is woken the moment the lookup returns, and joined: it
 //   never outlives the call.
 //
@@ -64,11 +73,13 @@
 // some 900 instructions each whether it is called or not, and these are
 // called only while a TCP exchange runs. What is handed to the kernel is
 // laid out as it expects on every architecture: statx's record is the same
-// everywhere, and a time is two longs for the calls used here.
+// everywhere, and a time is the kernel's own old timespec, which is what
+// these two calls take on every one.
 #include "platform/linux/tcp_exchange_bound.h"
 
 #include <fcntl.h>
 #include <linux/futex.h>
+#include <linux/time_types.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -87,18 +98,11 @@ namespace {
 constexpr long long kNanosecondsPerSecond = 1000000000;
 constexpr long long kBeat = kNanosecondsPerSecond / 10;
 
-// A time as futex and clock_gettime take it from this program: seconds and
-// nanoseconds, two longs, on every system that has these two calls.
-struct KernelTime {
-    long seconds;
-    long nanoseconds;
-};
-
 long long Now()
 {
-    KernelTime now{};
+    __kernel_old_timespec now{};
     syscall(SYS_clock_gettime, CLOCK_MONOTONIC, &now);
-    return now.seconds * kNanosecondsPerSecond + now.nanoseconds;
+    return static_cast<long long>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
 }
 
 // The resolver's time-out for one answer, as it reads it itself.
@@ -186,8 +190,9 @@ void TcpExchangeBound::WatchUntilDone()
     long long deadline = 0;
     long long wait = kBeat;
     while (__atomic_load_n(&done_, __ATOMIC_ACQUIRE) == 0) {
-        const KernelTime pause{static_cast<long>(wait / kNanosecondsPerSecond),
-                               static_cast<long>(wait % kNanosecondsPerSecond)};
+        const __kernel_old_timespec pause{
+            static_cast<__kernel_old_time_t>(wait / kNanosecondsPerSecond),
+            static_cast<long>(wait % kNanosecondsPerSecond)};
         // Returns at once once done_ is 1, and when woken for it.
         syscall(SYS_futex, &done_, FUTEX_WAIT_PRIVATE, 0, &pause, nullptr, 0);
         if (__atomic_load_n(&done_, __ATOMIC_ACQUIRE) != 0)
@@ -205,7 +210,7 @@ void TcpExchangeBound::WatchUntilDone()
             watchedInode = sighting.inode;
             deadline = now + TimeOut(resolver_);
         } else if (now >= deadline) {
-            syscall(SYS_shutdown, sighting.copy, SHUT_RDWR);
+            syscall(SYS_shutdown, sighting.copy, SHUT_RD);
             seen = false;
         }
         if (seen)
