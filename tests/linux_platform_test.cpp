@@ -14,12 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -299,30 +298,39 @@ TEST(TcpExchangeBound, GivesEachNewSocketATimeOutOfItsOwn)
 
 // No signal meant for the process lands on the watcher: it blocks every
 // one that can be blocked.
-TEST(TcpExchangeBound, WatchesWithEverySignalBlocked)
+std::atomic<pid_t> signalTakenBy;
+void RecordWhoTakesIt(int /*signal*/)
 {
-    const platform::TcpExchangeBound bound;
-    // Until it runs, a new thread has every signal blocked by the C library.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::string self = std::to_string(gettid());
-    std::vector<unsigned long long> watchersMasks;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (task.path().filename() == self)
-            continue;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind("SigBlk:", 0) == 0)
-                watchersMasks.push_back(std::strtoull(line.c_str() + 7, nullptr, 16));
+    signalTakenBy = gettid();
+}
+
+// A signal sent to the process while the lookup's thread blocks it waits
+// for that thread: the watcher, blocking every signal, never takes it.
+TEST(TcpExchangeBound, LeavesSignalsForTheProcessToTheLookupsThread)
+{
+    for (const int signal : {SIGALRM, SIGUSR1, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        signalTakenBy = 0;
+        struct sigaction recording {};
+        recording.sa_handler = RecordWhoTakesIt;
+        struct sigaction saved {};
+        sigaction(signal, &recording, &saved);
+        sigset_t justThis;
+        sigemptyset(&justThis);
+        sigaddset(&justThis, signal);
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, &justThis, &before);
+        {
+            const platform::TcpExchangeBound bound;
+            // Until it runs, a new thread has every signal blocked anyway.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            kill(getpid(), signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(signalTakenBy.load(), 0) << "the watcher took it";
         }
-    }
-    ASSERT_FALSE(watchersMasks.empty());
-    for (const unsigned long long blocked : watchersMasks) {
-        // The standard signals; the C library keeps the next two for itself.
-        for (int signal = 1; signal <= 31; ++signal) {
-            if (signal != SIGKILL && signal != SIGSTOP) {
-                EXPECT_TRUE(blocked >> (signal - 1) & 1) << strsignal(signal);
-            }
-        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        EXPECT_EQ(signalTakenBy.load(), gettid());
+        sigaction(signal, &saved, nullptr);
     }
 }
 
