@@ -53,5 +53,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # scripts/release.sh makes the release's own from the committed files.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME tembrel-${PROJECT_VERSION})
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/dist/" "~$")
+# CPack matches each pattern against a file's whole path: the build folders
+# and dist/ are anchored at the source folder (its name escaped), so that a
+# clone inside a folder named build-something or dist keeps its files.
+string(REGEX REPLACE "([][.*+?^$()|{}\\])" "\\\\\\\\\\1" source_folder "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "^${source_folder}/build[^/]*/" "^${source_folder}/dist/" "~$")
 include(CPack)

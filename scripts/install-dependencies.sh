@@ -48,6 +48,19 @@ esac
 export DEBIAN_FRONTEND=noninteractive
 # Other installs on the machine may hold dpkg's lock for a while: wait.
 apt_get() { apt-get -o DPkg::Lock::Timeout=900 "$@"; }
+# apt-get update takes the lock of apt's lists instead, for which it does
+# not wait: while another update holds it (apt's daily one, say, on a
+# machine just started), try again, for as long as dpkg's lock is waited for.
+apt_get_update()
+{
+    local tries=0 report
+    until report=$(LC_ALL=C apt_get update -q 2>&1); do  # its messages untranslated
+        grep -q 'Could not get lock' <<<"$report" && [ $((tries += 1)) -lt 180 ] ||
+            { echo "$report" >&2; return 1; }
+        sleep 5
+    done
+    echo "$report"
+}
 
 # The 32-bit loader, whose start shows whether 32-bit x86 programs run here.
 wine32_loader=/usr/lib/wine/wine
@@ -66,7 +79,7 @@ install_missing()
     done
     [ -z "$missing" ] && return 0
     echo "installing:$missing"
-    apt_get update -q
+    apt_get_update
     # shellcheck disable=SC2086
     apt_get install -y -q --no-install-recommends $missing
 }
@@ -102,7 +115,7 @@ install_fast_qemu()
             "$uri" "$codename" /usr/share/keyrings/debian-archive-keyring.gpg \
             >/etc/apt/sources.list.d/tembrel-backports.sources
     fi
-    apt_get update -q
+    apt_get_update
     apt_get install -y -q --no-install-recommends -t "$codename-backports" qemu-user
 }
 

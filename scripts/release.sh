@@ -44,7 +44,10 @@ mkdir -p "$work/$name" "$dist"
 if [ -e .git ]; then
     [ -z "$(git status --porcelain --untracked-files=no)" ] ||
         echo "note: changes not committed are not part of the release"
-    git archive --format=tar HEAD | tar -x -C "$work/$name"
+    # The committed bytes, whatever the releaser's git would convert line
+    # ends to (core.autocrlf, a global attributes file).
+    git -c core.autocrlf=false -c core.attributesFile=/dev/null archive --format=tar HEAD |
+        tar -x -C "$work/$name"
 else
     tar -c --exclude=./build --exclude='./build?*' --exclude=./dist . | tar -x -C "$work/$name"
 fi

@@ -32,9 +32,20 @@ dpkg-deb -x "$package" "$out/root"
 program=$out/root/usr/bin/tembrel
 actual=$(readelf -h "$program" | sed -n 's/^ *Machine: *//p')
 [ "$actual" = "$machine" ] || fail "the program is for $actual, not $machine"
+# Where the C library has a 64-bit time call beside a 32-bit one
+# (__NAME64 or __NAME_time64 beside NAME), a program built with a 64-bit
+# time_t calls the first: it must call none of the second. (The tool may
+# call none of either: its own calls that take a time go to the kernel.)
 if [ "$architecture" = armhf ]; then
-    readelf --dyn-syms -W "$program" | grep -qE '(64|_time64)@GLIBC_2\.34' ||
-        fail "the program calls none of the C library's 64-bit time functions"
+    libc=$(ls /usr/lib/arm-linux-gnueabihf/libc.so.6 /usr/arm-linux-gnueabihf/lib/libc.so.6 2>/dev/null | head -n 1)
+    symbols() { readelf --dyn-syms -W "$1" | awk -v want="$2" '($7 == "UND") == (want == "imported") { sub(/@.*/, "", $8); print $8 }' | sort -u; }
+    if [ -z "$libc" ]; then
+        fail "no C library for armhf to compare with (libc6:armhf)"
+    else
+        old=$(comm -12 <(symbols "$libc" exported | sed -n 's/^__\(.*\)\(_time64\|64\)$/\1/p' | sort -u) \
+                       <(symbols "$program" imported))
+        [ -z "$old" ] || fail "the program calls the C library's 32-bit time functions:" $old
+    fi
 fi
 
 [ "$failures" = 0 ] && echo "ok   $(basename "$package"): Architecture $architecture, a program for $machine"

@@ -4,10 +4,11 @@
 # Makes the release twice and checks that the two are the same bit for bit:
 # once in a fresh clone of the git clone CLONE, once from the source
 # tarball that release made, unpacked elsewhere, without version control and
-# without the network. The two differ in folder, umask, time zone, locale
-# and the time they run at; neither has SOURCE_DATE_EPOCH set by its
-# caller. The second proves too that the source tarball builds offline into
-# the same packages, and takes its time from what the tarball records.
+# without the network. The two differ in folder, umask, time zone, locale,
+# git's line-end setting and the time they run at; neither has
+# SOURCE_DATE_EPOCH set by its caller. The second proves too that the
+# source tarball builds offline into the same packages, and takes its time
+# from what the tarball records.
 # Where they differ, diffoscope shows how.
 set -u
 clone=$(cd "$1" && pwd)
@@ -21,6 +22,8 @@ first=$work/first/tembrel
 second=$work/a/much/longer/folder/for/the/second
 
 git clone --quiet --no-hardlinks "$clone" "$first" || { echo "FAIL cannot clone $clone"; exit 1; }
+# Its git would turn line ends into CR LF, as a Windows user's may be set to.
+git -C "$first" config core.autocrlf true
 (umask 022 && cd "$first" &&
     env -u SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C scripts/release.sh) >"$work/first.log" 2>&1 ||
     { cat "$work/first.log"; echo "FAIL the release in a clone"; exit 1; }
