@@ -102,6 +102,23 @@ TEST(LinuxSocketsLayer, WritesAnAddressAsTheCLibraryDoes)
     }
 }
 
+// Every form the C library's parser takes or refuses: parts in decimal,
+// octal and hexadecimal, fewer than four, what may follow, and too large.
+TEST(LinuxSocketsLayer, ParsesAnAddressAsTheCLibraryDoes)
+{
+    for (const char* text :
+         {"127.0.0.1", "255.255.255.255", "0.0.0.0", "1.2.3.4 and more", "1.2.3.4\t", "1.2.3.4\n", "1.2.3.4\v",
+          "1.2.3.4\r", "1.2.3.4\f", "1.2.3.4\xA0", "1.2.3.4x", "1.2.3.4.", "1.2.3.4.5", "1.2.3.", "1..2", ".1", "",
+          " 1.2.3.4", "+1", "-1", "localhost", "0x7f.1", "0X7F000001", "0x7F.0xff.0XA.0", "0x", "0x.1", "0xg",
+          "017700000001", "0377.0377.0377.0377", "0400.0.0.0", "08", "09.1", "00000000000000000000000000001",
+          "0x00000000000000000000000000001", "1.2.3.256", "1.2.65535", "1.2.65536", "1.16777215", "1.16777216",
+          "4294967295", "4294967296", "0xffffffff", "0x100000000", "99999999999999999999999", "1.0x", "10.1",
+          "10.1.2", "0", "00", "0.0x0.00.0"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(platform::inet_addr(text), ::inet_addr(text));
+    }
+}
+
 // A pipe that a parent made non-blocking fills up; the stream waits for
 // its reader rather than losing what does not fit yet.
 TEST(LinuxConsole, WaitsForANonBlockingPipeAndFailsOnceItsReaderHasGone)
