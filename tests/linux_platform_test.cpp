@@ -26,6 +26,17 @@
 #if TEMBREL_BOUND_TCP_EXCHANGES
 #include "platform/linux/tcp_exchange_bound.h"
 #endif
+#if TEMBREL_SECCOMP_FILTERS
+#include <linux/filter.h>
+#include <linux/futex.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+
+#include <cstddef>
+#endif
 
 namespace {
 
@@ -102,6 +113,23 @@ TEST(LinuxSocketsLayer, WritesAnAddressAsTheCLibraryDoes)
     }
 }
 
+// Every form the C library's parser takes or refuses: parts in decimal,
+// octal and hexadecimal, fewer than four, what may follow, and too large.
+TEST(LinuxSocketsLayer, ParsesAnAddressAsTheCLibraryDoes)
+{
+    for (const char* text :
+         {"127.0.0.1", "255.255.255.255", "0.0.0.0", "1.2.3.4 and more", "1.2.3.4\t", "1.2.3.4\n", "1.2.3.4\v",
+          "1.2.3.4\r", "1.2.3.4\f", "1.2.3.4\xA0", "1.2.3.4x", "1.2.3.4.", "1.2.3.4.5", "1.2.3.", "1..2", ".1", "",
+          " 1.2.3.4", "+1", "-1", "localhost", "0x7f.1", "0X7F000001", "0x7F.0xff.0XA.0", "0x", "0x.1", "0xg",
+          "017700000001", "0377.0377.0377.0377", "0400.0.0.0", "08", "09.1", "00000000000000000000000000001",
+          "0x00000000000000000000000000001", "1.2.3.256", "1.2.65535", "1.2.65536", "1.16777215", "1.16777216",
+          "4294967295", "4294967296", "0xffffffff", "0x100000000", "99999999999999999999999", "1.0x", "10.1",
+          "10.1.2", "0", "00", "0.0x0.00.0"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(platform::inet_addr(text), ::inet_addr(text));
+    }
+}
+
 // A pipe that a parent made non-blocking fills up; the stream waits for
 // its reader rather than losing what does not fit yet.
 TEST(LinuxConsole, WaitsForANonBlockingPipeAndFailsOnceItsReaderHasGone)
@@ -141,7 +169,7 @@ TEST(LinuxConsole, WaitsForANonBlockingPipeAndFailsOnceItsReaderHasGone)
 // never asked.
 class TcpNameServer {
 public:
-    enum class Behaviour { AnswerAfterHalfASecond, NeverAnswer, NeverAccept };
+    enum class Behaviour { AnswerAfterHalfASecond, AnswerAfterTwoSeconds, NeverAnswer, NeverAccept };
 
     explicit TcpNameServer(Behaviour behaviour)
     {
@@ -204,7 +232,8 @@ private:
                 static_cast<ssize_t>(message.size()) ||
             message.size() < HFIXEDSZ || behaviour == Behaviour::NeverAnswer)
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(
+            behaviour == Behaviour::AnswerAfterTwoSeconds ? 2000 : 500));
         // The question back as a response without records: NODATA.
         message[2] = static_cast<char>(message[2] | 0x80);
         message[3] = static_cast<char>(0x80);
@@ -333,6 +362,79 @@ TEST(TcpExchangeBound, LeavesSignalsForTheProcessToTheLookupsThread)
         sigaction(signal, &saved, nullptr);
     }
 }
+
+#if TEMBREL_SECCOMP_FILTERS
+
+// A seccomp filter that makes CALL fail with ENOSYS: the clock, or only
+// futex's timed waits (FUTEX_WAIT_PRIVATE with a time-out, whose address
+// is never 0 in its low half), which the watcher alone makes. The process
+// makes only its own architecture's calls.
+bool RefuseFromNowOn(long call)
+{
+    constexpr unsigned kArguments = offsetof(seccomp_data, args);
+    const unsigned char futexOnly = call == SYS_futex ? 0 : 4;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 6),
+        BPF_JUMP(BPF_JMP | BPF_JA, futexOnly, 0, 0),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArguments + 8),  // the operation
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, FUTEX_WAIT_PRIVATE, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArguments + 24),  // the time-out
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A kernel that refuses the watcher's timed wait, or its clock, as one
+// without 32-bit time calls refuses a 32-bit program, ends the watching:
+// the watcher never spins, and the lookup goes on as the C library alone
+// runs it, here to an answer that comes a second after the time-out.
+TEST(TcpExchangeBound, StopsWatchingWhereTheKernelRefusesACall)
+{
+    const struct {
+        const char* what;
+        long call;
+    } cases[] = {{"the timed wait", SYS_futex}, {"the clock", SYS_clock_gettime}};
+    enum Outcome { Answered, NotAnswered, Spun, NoFilter };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!RefuseFromNowOn(testCase.call))
+                _exit(NoFilter);
+            const TcpNameServer server(TcpNameServer::Behaviour::AnswerAfterTwoSeconds);
+            server.BecomeTheOnlyNameServer();
+            const double before = ProcessorSeconds();
+            unsigned char answer[512];
+            {
+                const platform::TcpExchangeBound bound;
+                res_query("refused.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer);
+            }
+            // Spinning for the two seconds would take most of them.
+            if (ProcessorSeconds() - before > 0.5)
+                _exit(Spun);
+            _exit(h_errno == NO_DATA ? Answered : NotAnswered);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), Answered);
+    }
+}
+
+#endif
 
 #endif
 

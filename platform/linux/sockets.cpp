@@ -1,10 +1,11 @@
-// The start, end and errors of Windows Sockets 2, and the text of an
-// address, on Linux. Names are resolved by the C library's own calls
+// The start, end and errors of Windows Sockets 2, and an address's text
+// both ways, on Linux. Names are resolved by the C library's own calls
 // (host_lookups.cpp, resolver.cpp).
 // Linux needs no start or end of its sockets layer, so WSAStartup only
 // fills in what this layer is, and WSACleanup has nothing to do.
 #include "platform/sockets.h"
 
+#include <arpa/inet.h>
 #include <gnu/libc-version.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -96,6 +97,73 @@ int WSAGetLastError()
             return translation.socketsError;
     }
     return WSANO_RECOVERY;
+}
+
+namespace {
+
+// A digit's value in base 16, or 16 for any other character.
+unsigned HexadecimalDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<unsigned>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<unsigned>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<unsigned>(c - 'A' + 10);
+    return 16;
+}
+
+// A part of an address as the C library's inet_aton reads it: decimal,
+// octal after a 0, hexadecimal after 0x. Returns the end of its digits,
+// with VALUE above 32 bits where the number is too large.
+const char* ReadAddressPart(const char* text, std::uint64_t* value)
+{
+    unsigned base = 10;
+    if (text[0] == '0') {
+        const bool hexadecimal = (text[1] == 'x' || text[1] == 'X') && HexadecimalDigit(text[2]) < 16;
+        base = hexadecimal ? 16 : 8;
+        text += hexadecimal ? 2 : 0;
+    }
+    *value = 0;
+    for (unsigned digit; (digit = HexadecimalDigit(*text)) < base; ++text)
+        *value = std::min<std::uint64_t>(*value * base + digit, std::uint64_t{1} << 32);
+    return text;
+}
+
+// What may follow an address: the end, or white space as the C locale has
+// it (the tool never sets another).
+bool EndsAddress(char c)
+{
+    return c == '\0' || c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+}  // namespace
+
+// The C library's inet_addr, to the bit: one to four parts, the last
+// filling the bytes that are left ("10.1" is 10.0.0.1), read up to a
+// space or the end. Imported, the C library's would cost the loader some
+// 900 instructions at every start, more than all the parsing here.
+std::uint32_t inet_addr(const char* text)
+{
+    constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    std::uint32_t address = 0;  // the parts before the last, in host order
+    int parts = 0;
+    for (;;) {
+        if (*text < '0' || *text > '9')
+            return kNone;
+        std::uint64_t value = 0;
+        text = ReadAddressPart(text, &value);
+        if (*text != '.') {
+            if (!EndsAddress(*text) || value >> (32 - 8 * parts) != 0)
+                return kNone;
+            return htonl(address | static_cast<std::uint32_t>(value));
+        }
+        if (parts == 3 || value > 0xFF)
+            return kNone;
+        address |= static_cast<std::uint32_t>(value) << (24 - 8 * parts);
+        ++parts;
+        ++text;
+    }
 }
 
 // Dotted decimal in one buffer that the next call reuses, as Windows keeps

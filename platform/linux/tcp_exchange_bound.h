@@ -1,6 +1,7 @@
 // A bound on the C library resolver's TCP exchanges, for as long as a
-// TcpExchangeBound lives: each one that outlasts the resolver's time-out is
-// ended, so the resolver goes on as after a UDP time-out.
+// TcpExchangeBound lives: each one that stays silent for the resolver's
+// time-out, or lasts 30 s, is ended, so the resolver goes on as after a
+// UDP time-out.
 // tcp_exchange_bound.cpp says how, and why that is sound.
 #pragma once
 

@@ -1,6 +1,6 @@
 // On Windows the sockets layer is the real Windows Sockets 2 (ws2_32):
 // its start, end and errors go straight through, as do the lookups
-// (host_lookups.cpp) and the address parser and its text (resolver.cpp).
+// and the address parser and its text (host_lookups.cpp).
 #include "platform/sockets.h"
 
 namespace platform {

@@ -82,6 +82,23 @@ tool=(env --block-signal "${plain_tool[@]}")
 within=5 check_failed_lookup stall_under_a_parent_that_blocks_signals "gethostbyname failed: 1002" stalled.tembrel.test
 tool=(env --ignore-signal "${plain_tool[@]}")
 within=5 check_failed_lookup stall_under_a_parent_that_ignores_signals "gethostbyname failed: 1002" stalled.tembrel.test
+
+# A sandbox that refuses statx, as an older kernel or seccomp profile does,
+# with either answer: a stall still ends.
+tool=("$refuse_system_call" statx ENOSYS "${plain_tool[@]}")
+within=5 check_failed_lookup stall_where_statx_is_missing "gethostbyname failed: 1002" stalled.tembrel.test
+tool=("$refuse_system_call" statx EPERM "${plain_tool[@]}")
+within=5 check_failed_lookup stall_where_statx_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
+
+# An address space of 10,000 KiB, a fraction of it what the tool needs, has
+# room for the watcher too. valgrind and qemu-user need far more for
+# themselves.
+if [ -z "${TEMBREL_RUNS_UNDER:-}" ]; then
+    tool=(prlimit --as=$((10000 * 1024)) -- "${plain_tool[@]}")
+    within=5 check_failed_lookup stall_in_a_small_address_space "gethostbyname failed: 1002" stalled.tembrel.test
+else
+    echo "note stall_in_a_small_address_space: not run under $TEMBREL_RUNS_UNDER, which needs more address space itself"
+fi
 tool=("${plain_tool[@]}")
 
 # To the name-service order a UDP time-out is UNAVAIL, a TCP exchange ended
@@ -111,6 +128,17 @@ RES_OPTIONS=timeout:0 check_failed_lookup slow_answer_over_tcp_after_timeout_0 \
 # An answer in the last tenth of a second of the time-out is received.
 name_servers 127.0.0.12  # over TCP, after 1.95 s
 RES_OPTIONS=timeout:2 check answer_at_the_end_of_the_time_out 0 late.tembrel.test
+
+# An answer over a slow link that keeps delivering (13 KB at 4,000 bytes a
+# second, 3.3 s) is received however short the time-out: only silence ends
+# an exchange.
+name_servers 127.0.0.14
+RES_OPTIONS=timeout:1 check slow_link_keeps_delivering 0 slow.tembrel.test
+
+# A server that keeps the exchange alive with a byte every half second is
+# never silent for a time-out; the exchange is cut 30 s after it began.
+name_servers 127.0.0.15
+within=40 check_failed_lookup tcp_answer_drips_for_ever "gethostbyname failed: 1002" stalled.tembrel.test
 
 # A server whose first connection request is dropped: the request sent
 # again a second later is taken, and its answer received.

@@ -20,6 +20,12 @@
 //     tcp-late     truncated over UDP after 80 ms; over TCP answers as
 //                  slow-udp does after 1.95 s, in the last tenth of a 2 s
 //                  time-out
+//     tcp-trickle  truncated over UDP; over TCP answers as slow-udp does,
+//                  but at once, with 13 KB of text records after the
+//                  address, 400 bytes every tenth of a second (3.3 s)
+//     tcp-drip     truncated over UDP; over TCP announces the longest
+//                  answer and sends a byte of it every half second, for as
+//                  long as the connection lasts
 //     wrong-type   answers every query with a TXT record
 // Otherwise a query that is not for an A record gets an answer without
 // records. It ends when its standard input does, so the test that starts
@@ -52,9 +58,16 @@ constexpr std::chrono::milliseconds kLateAnswerDelay{1950};
 // start counting late, and cut early.
 constexpr std::chrono::milliseconds kLateTruncationDelay{80};
 constexpr unsigned char kSlowAddress[] = {10, 0, 9, 15};
+// A trickle: what a link of 4,000 bytes a second delivers, a tenth of a
+// second at a time; a drip: too little, too rarely, to be an answer.
+constexpr std::size_t kTrickleRecords = 48;
+constexpr std::size_t kTrickleChunk = 400;
+constexpr std::chrono::milliseconds kTrickleInterval{100};
+constexpr int kDripIntervalMilliseconds = 500;
 
 enum class Behaviour {
-    Error, Silent, TcpSilent, TcpShort, TcpFull, TcpSlowConnect, SlowUdp, SlowTcp, TcpLate, WrongType
+    Error, Silent, TcpSilent, TcpShort, TcpFull, TcpSlowConnect, SlowUdp, SlowTcp, TcpLate, TcpTrickle, TcpDrip,
+    WrongType
 };
 
 // What an answer holds besides the question: nothing, an address for an A
@@ -76,7 +89,8 @@ constexpr NamedBehaviour kNamedBehaviours[] = {
     {"tcp-short", Behaviour::TcpShort},  {"tcp-full", Behaviour::TcpFull},
     {"tcp-slow-connect", Behaviour::TcpSlowConnect},
     {"slow-udp", Behaviour::SlowUdp},    {"slow-tcp", Behaviour::SlowTcp},
-    {"tcp-late", Behaviour::TcpLate},    {"wrong-type", Behaviour::WrongType},
+    {"tcp-late", Behaviour::TcpLate},    {"tcp-trickle", Behaviour::TcpTrickle},
+    {"tcp-drip", Behaviour::TcpDrip},    {"wrong-type", Behaviour::WrongType},
 };
 
 // A behaviour's name, or else an error code.
@@ -124,6 +138,20 @@ std::string Response(const std::string& query, int rcode, unsigned char flags, R
     return message;
 }
 
+// RESPONSE with text records of 255 bytes in its additional section,
+// which a resolver looking for addresses reads past.
+std::string Padded(std::string response, std::size_t records)
+{
+    response[11] = static_cast<char>(records);
+    for (std::size_t at = 0; at < records; ++at) {
+        // The question's name, type TXT, class IN, one hour, one string.
+        const char record[] = {'\xC0', 12, 0, 16, 0, 1, 0, 0, 0x0E, 0x10, 1, 0, '\xFF'};
+        response.append(record, sizeof record);
+        response.append(255, 'x');
+    }
+    return response;
+}
+
 // The answer proper, the same over UDP and TCP: an error, a text record,
 // or, after a pause, the address.
 std::string Answer(const std::string& query, const Options& options)
@@ -149,7 +177,8 @@ bool AnswersOverTcpOnly(Behaviour behaviour)
 {
     return behaviour == Behaviour::TcpSilent || behaviour == Behaviour::TcpShort ||
            behaviour == Behaviour::TcpFull || behaviour == Behaviour::TcpSlowConnect ||
-           behaviour == Behaviour::SlowTcp || behaviour == Behaviour::TcpLate;
+           behaviour == Behaviour::SlowTcp || behaviour == Behaviour::TcpLate ||
+           behaviour == Behaviour::TcpTrickle || behaviour == Behaviour::TcpDrip;
 }
 
 // Returns whether it answered a query.
@@ -174,12 +203,38 @@ bool AnswerUdp(int server, const Options& options)
 }
 
 // Over TCP every message goes with its length in two bytes before it.
-void SendFramed(int connection, const std::string& message, std::size_t announcedLength)
+std::string Framed(const std::string& message, std::size_t announcedLength)
 {
     const char prefix[] = {static_cast<char>(announcedLength >> 8),
                            static_cast<char>(announcedLength & 0xFF)};
-    const std::string framed = std::string(prefix, 2) + message;
+    return std::string(prefix, 2) + message;
+}
+
+void SendFramed(int connection, const std::string& message, std::size_t announcedLength)
+{
+    const std::string framed = Framed(message, announcedLength);
     send(connection, framed.data(), framed.size(), MSG_NOSIGNAL);
+}
+
+// Sends MESSAGE a piece at a time, as a slow link delivers it.
+void Trickle(int connection, const std::string& message)
+{
+    for (std::size_t at = 0; at < message.size(); at += kTrickleChunk) {
+        const std::string piece = message.substr(at, kTrickleChunk);
+        if (send(connection, piece.data(), piece.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(piece.size()))
+            return;
+        std::this_thread::sleep_for(kTrickleInterval);
+    }
+}
+
+// A byte every half second until the client goes, or the test ends.
+void Drip(int connection)
+{
+    for (;;) {
+        pollfd testEnds{0, POLLIN, 0};
+        if (poll(&testEnds, 1, kDripIntervalMilliseconds) != 0 || send(connection, "x", 1, MSG_NOSIGNAL) != 1)
+            return;
+    }
 }
 
 // Returns whether the connection is to stay open, unanswered.
@@ -202,6 +257,17 @@ bool AnswerTcp(int connection, const Options& options)
         const std::string response = Response(query, 0, 0, Record::None);
         SendFramed(connection, response, response.size() + 100);
         return true;
+    }
+    case Behaviour::TcpTrickle: {
+        const std::string response = Padded(Response(query, 0, 0, Record::Address), kTrickleRecords);
+        Trickle(connection, Framed(response, response.size()));
+        return false;
+    }
+    case Behaviour::TcpDrip: {
+        const std::string response = Response(query, 0, 0, Record::None);
+        SendFramed(connection, response.substr(0, 1), 0xFFFF);
+        Drip(connection);
+        return false;
     }
     default: {
         const std::string response = Answer(query, options);

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# usage: with_dns.sh RESPONDER NAME_SERVICE COMMAND [ARGUMENT...]
+# usage: with_dns.sh RESPONDER NAME_SERVICE REFUSER COMMAND [ARGUMENT...]
 #
 # Inside the test namespace: starts dnsmasq on 127.0.0.1 with the records of
 # dnsmasq.conf beside this script, and RESPONDER as the broken servers
 # behind it and beside it; runs COMMAND with NAME_SERVICE's folder in
-# $waiting_name_service_dir; stops them all. The responders also end when
+# $waiting_name_service_dir and the program that refuses a system call
+# (refuse_system_call.c) in $refuse_system_call; stops them all. The responders also end when
 # this script does, however it ends: their standard input is a pipe whose
 # only writer is this script.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 responder=$1
 waiting_name_service_dir=$(cd "$(dirname "$2")" && pwd)
-export waiting_name_service_dir
-shift 2
+refuse_system_call=$3
+export waiting_name_service_dir refuse_system_call
+shift 3
 
 lifeline=$(mktemp -u)
 mkfifo "$lifeline"
@@ -39,6 +41,8 @@ start "$responder" slow-tcp 127.0.0.10
 start "$responder" wrong-type 127.0.0.11
 start "$responder" tcp-late 127.0.0.12
 start "$responder" tcp-slow-connect 127.0.0.13
+start "$responder" tcp-trickle 127.0.0.14
+start "$responder" tcp-drip 127.0.0.15
 
 for _ in $(seq 100); do
     getent hosts ready.tembrel.test >/dev/null && break
