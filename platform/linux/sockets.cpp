@@ -5,7 +5,6 @@
 // fills in what this layer is, and WSACleanup has nothing to do.
 #include "platform/sockets.h"
 
-#include <gnu/libc-version.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,6 +13,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__GLIBC__)
+#include <gnu/libc-version.h>
+#endif
 
 namespace platform {
 
@@ -59,6 +62,20 @@ void FillText(char (&field)[Size], std::string_view first, std::string_view seco
     field[used] = '\0';
 }
 
+// The C library under this layer, by name and version. musl cannot tell its
+// version at run time; the build takes it from the libc.a it links
+// (cmake/c_library.cmake).
+void DescribeCLibrary(char (&field)[WSADESCRIPTION_LEN + 1])
+{
+#if defined(__GLIBC__)
+    FillText(field, "Tembrel sockets layer on GNU C Library ", gnu_get_libc_version());
+#elif defined(TEMBREL_MUSL_VERSION)
+    FillText(field, "Tembrel sockets layer on musl libc ", TEMBREL_MUSL_VERSION);
+#else
+#error "which C library is this? cmake/c_library.cmake tells"
+#endif
+}
+
 constexpr ErrorTranslation kErrorTranslations[] = {
     {HOST_NOT_FOUND, WSAHOST_NOT_FOUND},
     {TRY_AGAIN, WSATRY_AGAIN},
@@ -77,7 +94,7 @@ int WSAStartup(WORD requestedVersion, WSADATA* data)
     data->wHighVersion = kVersion22;
     data->iMaxSockets = MaxSockets();
     data->iMaxUdpDg = kMaxUdpPayload;
-    FillText(data->szDescription, "Tembrel sockets layer on GNU C Library ", gnu_get_libc_version());
+    DescribeCLibrary(data->szDescription);
     FillText(data->szSystemStatus, "Running");
     return 0;
 }
