@@ -6,8 +6,10 @@
 // aliases and addresses. Exits 0 once a lookup has run, found or not, and 1
 // without an argument or a working sockets layer.
 #include "app/run_tembrel.h"
+#include "platform/framework.h"
 
 int main(int argc, char* argv[])
 {
+    platform::KeepCommandLine(argc, argv);
     return RunTembrel(argc, argv);
 }

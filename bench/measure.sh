@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# usage: measure.sh TEMBREL FLOOR
+# usage: measure.sh TEMBREL FLOOR [MUSL_TEMBREL]
 #
 # Measures three lookups of localhost (run it inside the test namespace):
 # instructions executed by the whole process, counted by callgrind, and peak
 # resident memory, the median of eleven runs (it moves by some tens of KiB
 # from run to run, with where the kernel places things). Prints them with
-# the ratios to the floor, and whether tembrel meets its goals.
+# the ratios to the floor, and whether tembrel meets its goals. The static
+# musl program, if given, is measured beside them; the goals are the glibc
+# build's.
 set -eu
-tembrel=$1 floor=$2
+tembrel=$1 floor=$2 musl_tembrel=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -26,6 +28,10 @@ peak_memory_kib()
 
 names=("floor localhost" "tembrel localhost" "getent hosts localhost")
 commands=("$floor localhost" "$tembrel localhost" "$(command -v getent) hosts localhost")
+if [ -n "$musl_tembrel" ]; then
+    names+=("tembrel (musl) localhost")
+    commands+=("$musl_tembrel localhost")
+fi
 counts=()
 memories=()
 for command in "${commands[@]}"; do
@@ -36,10 +42,10 @@ for command in "${commands[@]}"; do
 done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-printf '| %-22s | %12s | %5s | %17s | %5s |\n' program instructions ratio "peak memory (KiB)" ratio
-echo "|------------------------|--------------|-------|-------------------|-------|"
-for i in 0 1 2; do
-    printf '| %-22s | %12s | %5s | %17s | %5s |\n' "${names[i]}" \
+printf '| %-24s | %12s | %5s | %17s | %5s |\n' program instructions ratio "peak memory (KiB)" ratio
+echo "|--------------------------|--------------|-------|-------------------|-------|"
+for i in "${!names[@]}"; do
+    printf '| %-24s | %12s | %5s | %17s | %5s |\n' "${names[i]}" \
         "${counts[i]}" "$(ratio "${counts[i]}" "${counts[0]}")" \
         "${memories[i]}" "$(ratio "${memories[i]}" "${memories[0]}")"
 done

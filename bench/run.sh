@@ -4,15 +4,18 @@
 # Start-up cost of `tembrel localhost` against the floor (floor.c: the same
 # resolver call and nothing else) and `getent hosts localhost`, in the test
 # namespace with the end-to-end hosts file. Measures the release build that
-# the README's first command makes. A benchmark: it fails on no figure.
+# the README's first command makes, and beside it the static musl program
+# of the linux-musl preset. A benchmark: it fails on no figure.
 set -eu
 cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh bench
 cmake --preset release >/dev/null
 cmake --build --preset release --target tembrel >/dev/null
+cmake --preset linux-musl >/dev/null
+cmake --build --preset linux-musl --target tembrel >/dev/null
 mkdir -p build/bench
 cc -O2 -o build/bench/floor bench/floor.c
 
 tests/end_to_end/in_namespace.sh tests/end_to_end/linux \
-    bench/measure.sh "$PWD/build/release/tembrel" "$PWD/build/bench/floor"
+    bench/measure.sh "$PWD/build/release/tembrel" "$PWD/build/bench/floor" "$PWD/build/linux-musl/tembrel"

@@ -47,7 +47,9 @@ private:
     CStringListNode* tail_ = nullptr;
 };
 
-// Process services, from the system.
+// Process services, from the system. On Linux the command line is what
+// main was given, kept by KeepCommandLine before the run starts.
+void KeepCommandLine(int argc, char** argv);
 HINSTANCE GetModuleHandleA(const char* moduleName);
 LPSTR GetCommandLineA();
 void PrepareConsoleOutput();

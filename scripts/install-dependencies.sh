@@ -28,9 +28,10 @@ set -eu
 # The namespace that tests and benchmark run in binds its own files over
 # /etc/hosts (which netbase makes), /etc/resolv.conf and /etc/nsswitch.conf.
 build_packages="cmake g++ make libgtest-dev"  # the release build has the unit tests too
-test_packages="$build_packages iproute2 util-linux netbase dnsmasq-base valgrind groff-base dpkg-dev devscripts lintian
+musl_packages="musl-tools"  # the linux-musl preset: musl's headers, libc.a and start files
+test_packages="$build_packages $musl_packages iproute2 util-linux netbase dnsmasq-base valgrind groff-base dpkg-dev devscripts lintian
     clang libclang-rt-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386"
-bench_packages="$build_packages iproute2 util-linux netbase valgrind time"
+bench_packages="$build_packages $musl_packages iproute2 util-linux netbase valgrind time"
 
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 case "$codename" in
@@ -146,13 +147,14 @@ fi
 
 # A release (and the tests, which build its cross presets and make it
 # twice): git, which takes the release's files and time from the last
-# commit, the cross compilers, groff for the Windows manual, and each
+# commit, the cross compilers, musl for the static program, groff for the
+# Windows manual, and each
 # target's C library, from which dpkg-shlibdeps works out the package's
 # Depends; dpkg learns those architectures. The tests run the cross builds
 # under qemu-user, with the targets' C++ libraries, and show a difference
 # between two releases with diffoscope.
 release_architectures="arm64 armhf i386"
-release_packages="git groff-base dpkg-dev g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
+release_packages="git groff-base dpkg-dev $musl_packages g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libc6:arm64 libc6:armhf libc6:i386"
 release_test_packages="qemu-user diffoscope-minimal libstdc++6:arm64 libstdc++6:armhf libstdc++6:i386"
 

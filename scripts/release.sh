@@ -2,7 +2,8 @@
 # usage: scripts/release.sh
 #
 # Makes a release in dist/: the source tarball tembrel-VERSION.tar.gz, the
-# Debian packages for amd64, arm64, armhf and i386, the Windows zips for
+# Debian packages for amd64, arm64, armhf and i386, the static musl program
+# tembrel-VERSION-linux-x86_64-musl for containers, the Windows zips for
 # 64-bit and 32-bit Windows, and SHA256SUMS over them. Run as root on
 # Debian 12 or 13: it first installs what it needs.
 #
@@ -78,6 +79,15 @@ build linux-i386 DEB
 build windows-x64 ZIP
 build windows-x86 ZIP
 
-(cd "$dist" && sha256sum -- *.tar.gz *.deb *.zip >SHA256SUMS)
+# The static musl program is the one file, without its symbols.
+echo "building linux-musl"
+(
+    cd "$work/$name"
+    cmake --preset linux-musl -DBUILD_TESTING=OFF >"$work/linux-musl.log"
+    cmake --build --preset linux-musl -j "$(nproc)" >>"$work/linux-musl.log"
+    strip --strip-all -o "$dist/$name-linux-x86_64-musl" build/linux-musl/tembrel
+) || { cat "$work/linux-musl.log" >&2; exit 1; }
+
+(cd "$dist" && sha256sum -- *.tar.gz *.deb *-musl *.zip >SHA256SUMS)
 echo "$dist:"
 cat "$dist/SHA256SUMS"

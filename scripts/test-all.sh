@@ -3,9 +3,9 @@
 #
 # Installs what the tests need, builds the tool, and runs every test: the
 # release build (with both Windows programs run from their zips under Wine,
-# and valgrind's memcheck), the cross builds under qemu-user, the release
-# made twice, the same tests under the sanitizers, and a bounded fuzzing
-# run. Since everything a test needs is installed first, a
+# and valgrind's memcheck), the cross builds under qemu-user, the static
+# musl program, the release made twice, the same tests under the
+# sanitizers, and a bounded fuzzing run. Since everything a test needs is installed first, a
 # test that skips means a step is missing here or on the machine (say a
 # chroot not bound onto itself): the run fails and names it, with its reason.
 set -eu
@@ -42,10 +42,10 @@ cmake --preset release -DTEMBREL_WINDOWS_TESTS=ON
 cmake --build --preset release -j "$(nproc)"
 run_tests release
 
-# The Linux tool for arm64, armhf and i386, each tested under qemu-user;
-# then the whole release, made twice, which must come out bit for bit the
-# same.
-for preset in linux-arm64 linux-armhf linux-i386; do
+# The Linux tool for arm64, armhf and i386, each tested under qemu-user,
+# and on musl, tested against musl itself; then the whole release, made
+# twice, which must come out bit for bit the same.
+for preset in linux-arm64 linux-armhf linux-i386 linux-musl; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"
     run_tests "$preset"

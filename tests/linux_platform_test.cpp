@@ -98,8 +98,13 @@ TEST(LinuxSocketsLayer, TranslatesResolverErrorsIntoTheLayersNumbers)
 TEST(LinuxProcessServices, GiveTheProgramsHandleAndItsCommandLine)
 {
     EXPECT_NE(platform::GetModuleHandleA(nullptr), nullptr);
-    const std::string commandLine = platform::GetCommandLineA();
-    EXPECT_NE(commandLine.find("tembrel_linux_platform_tests"), std::string::npos) << commandLine;
+    char program[] = "tembrel";
+    char name[] = "multi.tembrel.test";
+    char empty[] = "";
+    char* arguments[] = {program, name, empty, nullptr};
+    platform::KeepCommandLine(3, arguments);
+    name[0] = 'X';  // a copy is kept, not main's own arguments
+    EXPECT_STREQ(platform::GetCommandLineA(), "tembrel multi.tembrel.test ");
     EXPECT_EQ(platform::GetCommandLineA(), platform::GetCommandLineA());
 }
 

@@ -35,15 +35,6 @@ char* JoinArguments(int argc, char** argv)
     return line;
 }
 
-// The C library calls the functions of .init_array with main's own
-// arguments, before main runs and can change them: the command line as the
-// process was started, without reading /proc.
-void KeepCommandLine(int argc, char** argv, char** /*envp*/)
-{
-    commandLine = JoinArguments(argc, argv);
-}
-[[gnu::section(".init_array"), gnu::used]] void (*const keepCommandLine)(int, char**, char**) = KeepCommandLine;
-
 }  // namespace
 
 // A module's handle is the address its image is loaded at, as on Windows.
@@ -52,6 +43,13 @@ void KeepCommandLine(int argc, char** argv, char** /*envp*/)
 HINSTANCE GetModuleHandleA(const char* moduleName)
 {
     return moduleName == nullptr ? const_cast<char*>(__ehdr_start) : nullptr;
+}
+
+// main hands over its arguments before anything else runs: every C library
+// gives them to main, and main alone.
+void KeepCommandLine(int argc, char** argv)
+{
+    commandLine = JoinArguments(argc, argv);
 }
 
 // Kept for the life of the process, as on Windows.

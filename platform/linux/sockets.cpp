@@ -1,12 +1,11 @@
 // The start, end and errors of Windows Sockets 2, and an address's text
 // both ways, on Linux. Names are resolved by the C library's own calls
-// (host_lookups.cpp, resolver.cpp).
+// (host_lookups.cpp).
 // Linux needs no start or end of its sockets layer, so WSAStartup only
 // fills in what this layer is, and WSACleanup has nothing to do.
 #include "platform/sockets.h"
 
 #include <arpa/inet.h>
-#include <gnu/libc-version.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,6 +14,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__GLIBC__)
+#include <gnu/libc-version.h>
+#endif
 
 namespace platform {
 
@@ -60,6 +63,20 @@ void FillText(char (&field)[Size], std::string_view first, std::string_view seco
     field[used] = '\0';
 }
 
+// The C library under this layer, by name and version. musl cannot tell its
+// version at run time; the build takes it from the libc.a it links
+// (cmake/c_library.cmake).
+void DescribeCLibrary(char (&field)[WSADESCRIPTION_LEN + 1])
+{
+#if defined(__GLIBC__)
+    FillText(field, "Tembrel sockets layer on GNU C Library ", gnu_get_libc_version());
+#elif defined(TEMBREL_MUSL_VERSION)
+    FillText(field, "Tembrel sockets layer on musl libc ", TEMBREL_MUSL_VERSION);
+#else
+#error "which C library is this? cmake/c_library.cmake tells"
+#endif
+}
+
 constexpr ErrorTranslation kErrorTranslations[] = {
     {HOST_NOT_FOUND, WSAHOST_NOT_FOUND},
     {TRY_AGAIN, WSATRY_AGAIN},
@@ -78,7 +95,7 @@ int WSAStartup(WORD requestedVersion, WSADATA* data)
     data->wHighVersion = kVersion22;
     data->iMaxSockets = MaxSockets();
     data->iMaxUdpDg = kMaxUdpPayload;
-    FillText(data->szDescription, "Tembrel sockets layer on GNU C Library ", gnu_get_libc_version());
+    DescribeCLibrary(data->szDescription);
     FillText(data->szSystemStatus, "Running");
     return 0;
 }
@@ -98,6 +115,8 @@ int WSAGetLastError()
     }
     return WSANO_RECOVERY;
 }
+
+#if defined(__GLIBC__)
 
 namespace {
 
@@ -139,10 +158,10 @@ bool EndsAddress(char c)
 
 }  // namespace
 
-// The C library's inet_addr, to the bit: one to four parts, the last
+// The GNU C Library's inet_addr, to the bit: one to four parts, the last
 // filling the bytes that are left ("10.1" is 10.0.0.1), read up to a
-// space or the end. Imported, the C library's would cost the loader some
-// 900 instructions at every start, more than all the parsing here.
+// space or the end. Imported, it would cost the loader some 900
+// instructions at every start, more than all the parsing here.
 std::uint32_t inet_addr(const char* text)
 {
     constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -165,6 +184,17 @@ std::uint32_t inet_addr(const char* text)
         ++text;
     }
 }
+
+#else
+
+// Other C libraries read addresses otherwise (musl takes only a whole
+// address), and a static program pays nothing for its imports.
+std::uint32_t inet_addr(const char* text)
+{
+    return ::inet_addr(text);
+}
+
+#endif
 
 // Dotted decimal in one buffer that the next call reuses, as Windows keeps
 // it. The C library's own formats through snprintf, at ten times the cost.

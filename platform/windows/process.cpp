@@ -8,6 +8,9 @@ HINSTANCE GetModuleHandleA(const char* moduleName)
     return ::GetModuleHandleA(moduleName);
 }
 
+// Windows keeps the command line itself.
+void KeepCommandLine(int /*argc*/, char** /*argv*/) {}
+
 LPSTR GetCommandLineA()
 {
     return ::GetCommandLineA();

@@ -28,13 +28,14 @@ check()
 {
     local how=$1 status=$2
     shift 2
-    local actual=0
+    local actual=0 shown="$*"
+    [ "${#shown}" -gt 60 ] && shown="${shown:0:20}... (${#shown} bytes)"
     "$how" "$@" 2>/dev/null || actual=$?
     if [ "$actual" = "$status" ]; then
-        echo "ok   $how $*"
+        echo "ok   $how $shown"
         passes=$((passes + 1))
     else
-        echo "FAIL $how $*: exit status $actual, expected $status"
+        echo "FAIL $how $shown: exit status $actual, expected $status"
         failures=$((failures + 1))
     fi
 }
@@ -51,24 +52,35 @@ check to_early_reader            0       missing.tembrel.test
 check to_file_size_limit         0       localhost
 check to_file_size_limit         1
 
-# A host with thousands of aliases, whose report is many times what a pipe
-# holds: through a non-blocking pipe every line arrives, in order.
+# A report many times what a pipe holds: through a non-blocking pipe every
+# line arrives, in order. A host with thousands of aliases in the hosts
+# file, where the C library reports them (musl reports none), and a name
+# of 131,000 bytes, which every C library echoes in the lookup's line.
+nonblocking_check()
 {
-    cat /etc/hosts
-    printf '10.20.30.99 crowded.tembrel.test'
-    printf ' alias%d.crowded.tembrel.test' $(seq 5000)
-    echo
-} >"$work/hosts"
-mount --bind "$work/hosts" /etc/hosts
-"$tool" crowded.tembrel.test >"$work/expected"
-check to_nonblocking_pipe        0       crowded.tembrel.test
-if cmp -s "$work/expected" "$work/received" && [ "$(wc -l <"$work/received")" = 5017 ]; then
-    echo "ok   to_nonblocking_pipe: all $(wc -l <"$work/received") lines arrived"
-    passes=$((passes + 1))
-else
-    echo "FAIL to_nonblocking_pipe: $(wc -l <"$work/received") of $(wc -l <"$work/expected") lines arrived"
-    failures=$((failures + 1))
+    local name=$1 lines=$2
+    "$tool" "$name" >"$work/expected"
+    check to_nonblocking_pipe 0 "$name"
+    if cmp -s "$work/expected" "$work/received" && [ "$(wc -l <"$work/received")" = "$lines" ] &&
+        [ "$(wc -c <"$work/received")" -gt 131072 ]; then
+        echo "ok   to_nonblocking_pipe: all $(wc -l <"$work/received") lines, $(wc -c <"$work/received") bytes, arrived"
+        passes=$((passes + 1))
+    else
+        echo "FAIL to_nonblocking_pipe: $(wc -l <"$work/received") of $(wc -l <"$work/expected") lines arrived, $lines expected"
+        failures=$((failures + 1))
+    fi
+}
+if [ "${HOSTS_FILE_ALIASES:-yes}" = yes ]; then
+    {
+        cat /etc/hosts
+        printf '10.20.30.99 crowded.tembrel.test'
+        printf ' alias%d.crowded.tembrel.test' $(seq 5000)
+        echo
+    } >"$work/hosts"
+    mount --bind "$work/hosts" /etc/hosts
+    nonblocking_check crowded.tembrel.test 5017
 fi
+nonblocking_check "$(head -c 131000 /dev/zero | tr '\0' a)" 17
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

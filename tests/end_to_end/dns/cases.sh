@@ -111,9 +111,10 @@ name_servers 127.0.0.6  # takes the query over TCP, never answers
 within=5 check_failed_lookup tcp_stall_stops_at_not_found "gethostbyname failed: 1002" both.tembrel.test
 name_services dns
 
-# After one time-out on a stalled server, the next one answers.
+# After one time-out on a stalled server, the next one answers. (A C
+# library that asks both at once takes whichever answer comes first.)
 name_servers 127.0.0.6 127.0.0.1
-peer_check= within=5 check after_a_stalled_server 0 ready.tembrel.test
+peer_check= within=5 answers_race=yes check after_a_stalled_server 0 ready.tembrel.test
 
 # Answers that take 1.5 s, inside a time-out of 4, are waited for.
 name_servers 127.0.0.9  # over UDP

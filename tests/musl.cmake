@@ -1,0 +1,67 @@
+# The tests of the linux-musl build. GoogleTest and its C++ runtime exist
+# for the machine's C library only, so the unit tests stay with the glibc
+# builds; here the tool itself is tested, as a musl program:
+#   - every row of the Linux and DNS tables against reference_lookup, a C
+#     program built with the same toolchain that asks the same musl the same
+#     question, in the same namespace (compare_with_reference.sh);
+#   - the musl behaviours worth pinning, against expected files per musl
+#     version where they differ (end_to_end/musl/);
+#   - that it runs in a root holding only itself, /etc/hosts and
+#     /etc/resolv.conf, and the hardening that can be seen in it.
+enable_language(C)
+set(end_to_end ${CMAKE_CURRENT_SOURCE_DIR}/end_to_end)
+
+add_executable(reference_lookup end_to_end/reference_lookup.c)
+
+# The broken DNS servers of the test bed and the non-blocking pipe's parent
+# are machine programs with a C++ runtime, built with the machine's own
+# compiler.
+set(TEMBREL_MACHINE_CXX c++ CACHE STRING "The machine's C++ compiler, for test helpers that need a C++ runtime")
+function(machine_program name source)
+  set(program ${CMAKE_CURRENT_BINARY_DIR}/machine/${name})
+  add_custom_command(OUTPUT ${program}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/machine
+    COMMAND ${TEMBREL_MACHINE_CXX} -std=c++20 -O2 -pthread -o ${program} ${source}
+    DEPENDS ${source}
+    VERBATIM)
+  add_custom_target(machine_${name} ALL DEPENDS ${program})
+  set(${name} ${program} PARENT_SCOPE)
+endfunction()
+machine_program(dns_responder ${end_to_end}/dns/dns_responder.cpp)
+machine_program(with_nonblocking_output ${end_to_end}/with_nonblocking_output.cpp)
+find_program(TEMBREL_MACHINE_C_COMPILER NAMES cc gcc REQUIRED)
+set(refuse_system_call ${CMAKE_CURRENT_BINARY_DIR}/machine/refuse_system_call)
+add_custom_command(OUTPUT ${refuse_system_call}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/machine
+  COMMAND ${TEMBREL_MACHINE_C_COMPILER} -O2 -Wall -o ${refuse_system_call} ${end_to_end}/dns/refuse_system_call.c
+  DEPENDS ${end_to_end}/dns/refuse_system_call.c
+  VERBATIM)
+add_custom_target(machine_refuse_system_call ALL DEPENDS ${refuse_system_call})
+
+# musl reads no nsswitch.conf, so the tables' own name service is never
+# loaded: with_dns.sh is given no module, only a folder to name.
+set(with_dns ${end_to_end}/dns/with_dns.sh ${dns_responder} ${CMAKE_CURRENT_BINARY_DIR}/no_name_service
+    ${refuse_system_call})
+set(compare ${end_to_end}/compare_with_reference.sh)
+add_test(NAME end_to_end.linux_against_musl
+  COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/linux
+          ${compare} ${end_to_end}/linux/cases.sh $<TARGET_FILE:reference_lookup> $<TARGET_FILE:tembrel>)
+add_test(NAME end_to_end.dns_against_musl
+  COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/dns ${with_dns}
+          ${compare} ${end_to_end}/dns/cases.sh $<TARGET_FILE:reference_lookup> $<TARGET_FILE:tembrel>)
+add_test(NAME end_to_end.musl
+  COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/dns ${with_dns}
+          ${end_to_end}/run_cases.sh ${end_to_end}/musl/cases.sh $<TARGET_FILE:tembrel>)
+add_test(NAME end_to_end.output_failures
+  COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/linux
+          ${end_to_end}/output_failures.sh $<TARGET_FILE:tembrel> ${with_nonblocking_output})
+add_test(NAME install.bare_root
+  COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/linux
+          ${CMAKE_CURRENT_SOURCE_DIR}/install/check_bare_root.sh $<TARGET_FILE:tembrel>)
+add_test(NAME install.hardening_musl
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/check_static_hardening.sh $<TARGET_FILE:tembrel>)
+# musl reports no aliases from the hosts file.
+set_tests_properties(end_to_end.output_failures PROPERTIES ENVIRONMENT HOSTS_FILE_ALIASES=no)
+set_tests_properties(end_to_end.linux_against_musl end_to_end.dns_against_musl end_to_end.musl
+  end_to_end.output_failures install.bare_root install.hardening_musl
+  PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
