@@ -88,7 +88,11 @@ within=5 check_failed_lookup stall_under_a_parent_that_ignores_signals "gethostb
 tool=("$refuse_system_call" statx ENOSYS "${plain_tool[@]}")
 within=5 check_failed_lookup stall_where_statx_is_missing "gethostbyname failed: 1002" stalled.tembrel.test
 tool=("$refuse_system_call" statx EPERM "${plain_tool[@]}")
-within=5 check_failed_lookup stall_where_statx_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
+if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ]; then
+    echo "note stall_where_statx_is_refused: not run under valgrind, which cannot start where statx is refused"
+else
+    within=5 check_failed_lookup stall_where_statx_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
+fi
 
 # An address space of 10,000 KiB, a fraction of it what the tool needs, has
 # room for the watcher too. valgrind and qemu-user need far more for
