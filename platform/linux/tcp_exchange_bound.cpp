@@ -27,7 +27,8 @@
 // arrived; so an exchange is cut no earlier than one time-out of silence,
 // and no later than a tenth of a second after that (plus the time the
 // system takes to run the watcher): an answer that arrives within the
-// time-out, or keeps arriving, is received. The 30 s are the longest
+// time-out, or keeps arriving, is received (where the kernel counts the
+// bytes: see BytesReceived). The 30 s are the longest
 // time-out the C library lets a resolver have for one answer: they end a
 // server that keeps an exchange alive with a byte now and then, and no
 // real answer takes that long.
@@ -166,13 +167,15 @@ int SocketOption(int descriptor, int option)
     return value;
 }
 
-// How many bytes have arrived on a TCP socket (Linux 4.1 and later).
+// How many bytes have arrived on a TCP socket. Where the kernel's record
+// ends before the count (Linux before 4.1, or qemu-user, which passes on
+// only its first word) it stays 0: silence is then counted from the
+// opening, and an exchange ends one time-out after it began.
 bool BytesReceived(int descriptor, unsigned long long* received)
 {
     tcp_info info{};
     socklen_t size = sizeof info;
-    if (syscall(SYS_getsockopt, descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
-        size < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+    if (syscall(SYS_getsockopt, descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
         return false;
     *received = info.tcpi_bytes_received;
     return true;

@@ -88,8 +88,11 @@ within=5 check_failed_lookup stall_under_a_parent_that_ignores_signals "gethostb
 tool=("$refuse_system_call" statx ENOSYS "${plain_tool[@]}")
 within=5 check_failed_lookup stall_where_statx_is_missing "gethostbyname failed: 1002" stalled.tembrel.test
 tool=("$refuse_system_call" statx EPERM "${plain_tool[@]}")
-if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ]; then
-    echo "note stall_where_statx_is_refused: not run under valgrind, which cannot start where statx is refused"
+# A 32-bit GNU C Library takes every file's status with statx, and valgrind
+# its own, falling back only where the call is missing: refused, they start
+# no program at all.
+if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ] || [ "${TEMBREL_C_LIBRARY_NEEDS_STATX:-}" = yes ]; then
+    echo "note stall_where_statx_is_refused: not run: ${TEMBREL_RUNS_UNDER:-the C library} starts no program where statx is refused"
 else
     within=5 check_failed_lookup stall_where_statx_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi
@@ -136,9 +139,15 @@ RES_OPTIONS=timeout:2 check answer_at_the_end_of_the_time_out 0 late.tembrel.tes
 
 # An answer over a slow link that keeps delivering (13 KB at 4,000 bytes a
 # second, 3.3 s) is received however short the time-out: only silence ends
-# an exchange.
+# an exchange. qemu-user passes on only the first word of the socket's
+# TCP_INFO, without the count of bytes received: there an exchange ends one
+# time-out after it began.
 name_servers 127.0.0.14
-RES_OPTIONS=timeout:1 check slow_link_keeps_delivering 0 slow.tembrel.test
+if [ "${TEMBREL_RUNS_UNDER:-}" = qemu-user ]; then
+    echo "note slow_link_keeps_delivering: not run under qemu-user, which does not pass on how many bytes a socket received"
+else
+    RES_OPTIONS=timeout:1 check slow_link_keeps_delivering 0 slow.tembrel.test
+fi
 
 # A server that keeps the exchange alive with a byte every half second is
 # never silent for a time-out; the exchange is cut 30 s after it began.
