@@ -25,7 +25,7 @@ if(TEMBREL_GNU_C_LIBRARY)
     "offsetof(tcp_info, tcpi_bytes_received)"
     "sizeof(__kernel_old_timespec)"
     "SYS_futex + SYS_clock_gettime + SYS_fcntl + SYS_getsockopt + SYS_shutdown + SYS_close"
-    "FSTAT_CALL")
+    "INODE_CALLS")
   function(bound_compiles expression result)
     check_cxx_source_compiles("
 #include <linux/tcp.h>
@@ -34,9 +34,9 @@ if(TEMBREL_GNU_C_LIBRARY)
 #include <sys/syscall.h>
 #include <cstddef>
 #if defined(__NR_fstat64)
-#define FSTAT_CALL __NR_fstat64
-#elif defined(__NR_fstat)
-#define FSTAT_CALL __NR_fstat
+#define INODE_CALLS (__NR_fstat64 + __NR_fstatat64 + __NR_statx)
+#else
+#define INODE_CALLS (__NR_fstat + __NR_newfstatat + __NR_statx)
 #endif
 int main() { return static_cast<int>(${expression}); }
 " ${result})

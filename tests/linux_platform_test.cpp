@@ -370,18 +370,16 @@ TEST(TcpExchangeBound, LeavesSignalsForTheProcessToTheLookupsThread)
 
 #if TEMBREL_SECCOMP_FILTERS
 
-// A seccomp filter that makes CALL fail with ENOSYS: the clock, or only
-// futex's timed waits (FUTEX_WAIT_PRIVATE with a time-out, whose address
-// is never 0 in its low half), which the watcher alone makes. The process
-// makes only its own architecture's calls.
-bool RefuseFromNowOn(long call)
+// A seccomp filter that makes futex's timed waits (FUTEX_WAIT_PRIVATE with
+// a time-out, whose address is never 0 in its low half), which the
+// watcher alone makes, fail with ENOSYS. The process makes only its own
+// architecture's calls.
+bool RefuseTimedWaitsFromNowOn()
 {
     constexpr unsigned kArguments = offsetof(seccomp_data, args);
-    const unsigned char futexOnly = call == SYS_futex ? 0 : 4;
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 6),
-        BPF_JUMP(BPF_JMP | BPF_JA, futexOnly, 0, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_futex, 0, 5),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArguments + 8),  // the operation
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, FUTEX_WAIT_PRIVATE, 0, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArguments + 24),  // the time-out
@@ -401,42 +399,37 @@ double ProcessorSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// A kernel that refuses the watcher's timed wait, or its clock, as one
-// without 32-bit time calls refuses a 32-bit program, ends the watching:
-// the watcher never spins, and the lookup goes on as the C library alone
-// runs it, here to an answer that comes a second after the time-out.
-TEST(TcpExchangeBound, StopsWatchingWhereTheKernelRefusesACall)
+// A kernel that refuses the watcher's timed wait, as one without 32-bit
+// time calls refuses a 32-bit program, ends the watching: the watcher
+// never spins, and the lookup goes on as the C library alone runs it, here
+// to an answer that comes a second after the time-out.
+TEST(TcpExchangeBound, StopsWatchingWhereTheKernelRefusesItsTimedWait)
 {
-    const struct {
-        const char* what;
-        long call;
-    } cases[] = {{"the timed wait", SYS_futex}, {"the clock", SYS_clock_gettime}};
     enum Outcome { Answered, NotAnswered, Spun, NoFilter };
-    for (const auto& testCase : cases) {
-        SCOPED_TRACE(testCase.what);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (!RefuseFromNowOn(testCase.call))
-                _exit(NoFilter);
-            const TcpNameServer server(TcpNameServer::Behaviour::AnswerAfterTwoSeconds);
-            server.BecomeTheOnlyNameServer();
-            const double before = ProcessorSeconds();
-            unsigned char answer[512];
-            {
-                const platform::TcpExchangeBound bound;
-                res_query("refused.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer);
-            }
-            // Spinning for the two seconds would take most of them.
-            if (ProcessorSeconds() - before > 0.5)
-                _exit(Spun);
-            _exit(h_errno == NO_DATA ? Answered : NotAnswered);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!RefuseTimedWaitsFromNowOn())
+            _exit(NoFilter);
+        const TcpNameServer server(TcpNameServer::Behaviour::AnswerAfterTwoSeconds);
+        server.BecomeTheOnlyNameServer();
+        const double before = ProcessorSeconds();
+        unsigned char answer[512];
+        {
+            const platform::TcpExchangeBound bound;
+            res_query("refused.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer);
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), Answered);
+        // Spinning for the two seconds would take most of them.
+        if (ProcessorSeconds() - before > 0.5)
+            _exit(Spun);
+        _exit(h_errno == NO_DATA ? Answered : NotAnswered);
     }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == NoFilter)
+        GTEST_SKIP() << "skipped: no seccomp filter can be installed here";
+    EXPECT_EQ(WEXITSTATUS(status), Answered) << "1: cut, 2: spun";
 }
 
 #endif

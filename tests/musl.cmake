@@ -29,14 +29,7 @@ function(machine_program name source)
 endfunction()
 machine_program(dns_responder ${end_to_end}/dns/dns_responder.cpp)
 machine_program(with_nonblocking_output ${end_to_end}/with_nonblocking_output.cpp)
-find_program(TEMBREL_MACHINE_C_COMPILER NAMES cc gcc REQUIRED)
-set(refuse_system_call ${CMAKE_CURRENT_BINARY_DIR}/machine/refuse_system_call)
-add_custom_command(OUTPUT ${refuse_system_call}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/machine
-  COMMAND ${TEMBREL_MACHINE_C_COMPILER} -O2 -Wall -o ${refuse_system_call} ${end_to_end}/dns/refuse_system_call.c
-  DEPENDS ${end_to_end}/dns/refuse_system_call.c
-  VERBATIM)
-add_custom_target(machine_refuse_system_call ALL DEPENDS ${refuse_system_call})
+include(refuse_system_call.cmake)
 
 # musl reads no nsswitch.conf, so the tables' own name service is never
 # loaded: with_dns.sh is given no module, only a folder to name.

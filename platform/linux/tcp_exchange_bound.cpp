@@ -28,10 +28,10 @@
 // and no later than a tenth of a second after that (plus the time the
 // system takes to run the watcher): an answer that arrives within the
 // time-out, or keeps arriving, is received (where the kernel counts the
-// bytes: see BytesReceived). The 30 s are the longest
-// time-out the C library lets a resolver have for one answer: they end a
-// server that keeps an exchange alive with a byte now and then, and no
-// real answer takes that long.
+// bytes: see BytesReceived). The 30 s are the largest time-out the C
+// library accepts (RES_MAXRETRANS): they end a server that keeps an
+// exchange alive with a byte now and then, and no real answer takes that
+// long.
 //
 // Why this is sound:
 // - Nothing is interrupted. The watcher sends no signal; it is created with
@@ -69,15 +69,17 @@
 //   exchange.
 // - The copy costs one descriptor for a few microseconds each tenth of a
 //   second while a TCP exchange runs, when the resolver is waiting on it.
-// - The watcher makes only calls that every sandbox able to run a resolver
-//   allows (the inode comes from fstat, not statx). Should the kernel
-//   refuse one that never fails otherwise (the timed wait, the clock, the
-//   inode or the count of a socket it has), the watcher ends and the lookup
-//   goes on as the C library alone runs it: it never spins, and no call
-//   of its own can end the process.
+// - The watcher asks a socket's inode the ways the C library asks a file's
+//   status (file_inode.h), so a sandbox that refuses statx refuses it
+//   nothing. Should the kernel refuse a call that never fails otherwise
+//   (the timed wait, the clock, the inode or the TCP_INFO of a socket it
+//   has), the watcher ends; should it refuse to tell a socket's kind, the
+//   watcher finds nothing to cut. Either way the lookup goes on as the C
+//   library alone runs it: the watcher never spins, and no call of its
+//   own can end the process.
 // - The watcher is woken the moment the lookup returns, and joined: it
 //   never outlives the call. Its stack is small (64 KiB), so it starts
-//   wherever the program itself does, even in a small address space.
+//   even in a small address space.
 //
 // What it cannot do: it needs a thread and a free descriptor. Where the
 // thread cannot be made (a limit on processes, no memory at all) or the
@@ -120,8 +122,8 @@ namespace {
 constexpr long long kNanosecondsPerSecond = 1000000000;
 constexpr long long kBeat = kNanosecondsPerSecond / 10;
 // A server that keeps an exchange alive with a byte now and then is cut
-// after the longest time-out the C library lets a resolver set for one
-// answer (30 s): no real answer, however slow its link, takes that long.
+// after the largest time-out the C library accepts (30 s): no real answer,
+// however slow its link, takes that long.
 constexpr long long kLongestExchange = RES_MAXRETRANS * kNanosecondsPerSecond;
 // The watcher's frames and the C library's start of a thread take a few
 // KiB; the system's default (8 MiB) may not fit where the address space

@@ -97,6 +97,15 @@ else
     within=5 check_failed_lookup stall_where_statx_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi
 
+# Nor does one that refuses fstat: the inode is asked as the C library asks
+# a file's status, also with newfstatat, and the loader needs one of them.
+tool=("$refuse_system_call" fstat EPERM "${plain_tool[@]}")
+if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ]; then
+    echo "note stall_where_fstat_is_refused: not run: valgrind starts no program where fstat is refused"
+else
+    within=5 check_failed_lookup stall_where_fstat_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
+fi
+
 # An address space of 10,000 KiB, a fraction of it what the tool needs, has
 # room for the watcher too. valgrind and qemu-user need far more for
 # themselves.

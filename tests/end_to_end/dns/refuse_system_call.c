@@ -1,10 +1,10 @@
 /*
  * usage: refuse_system_call CALL ERROR COMMAND [ARGUMENT...]
  *
- * Runs COMMAND with the system call CALL (statx) failing with ERROR (ENOSYS
- * or EPERM) and every other call allowed, as a sandbox's seccomp filter
- * makes it fail: a kernel older than the call, or a profile that does not
- * know it. Built for the machine itself, never the target of a cross
+ * Runs COMMAND with the system call CALL (statx or fstat) failing with ERROR
+ * (ENOSYS or EPERM) and every other call allowed, as a sandbox's seccomp
+ * filter makes it fail: a kernel older than the call, or a profile that
+ * does not know it. Built for the machine itself, never the target of a cross
  * build: an emulator takes no filter from the program it runs, but one
  * installed before it starts holds the emulator and the program alike.
  */
@@ -34,7 +34,7 @@
 static const struct {
 	const char *name;
 	long number;
-} calls[] = {{"statx", SYS_statx}};
+} calls[] = {{"statx", SYS_statx}, {"fstat", SYS_fstat}};
 
 static const struct {
 	const char *name;
@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
 		if (strcmp(argv[2], errors[i].name) == 0)
 			error = errors[i].number;
 	if (call < 0 || error < 0) {
-		fprintf(stderr, "usage: refuse_system_call statx ENOSYS|EPERM COMMAND [ARGUMENT...]\n");
+		fprintf(stderr, "usage: refuse_system_call statx|fstat ENOSYS|EPERM COMMAND [ARGUMENT...]\n");
 		return 2;
 	}
 
