@@ -21,14 +21,26 @@ execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=include
   OUTPUT_VARIABLE gcc_include_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
 
 set(musl_c_includes "-isystem ${CMAKE_CURRENT_LIST_DIR}/musl_shim -isystem /usr/include/${musl_triple} -isystem ${gcc_include_dir}")
-set(musl_specs "-specs=${CMAKE_CURRENT_LIST_DIR}/musl-x86_64.specs")
 list(TRANSFORM cxx_include_dirs PREPEND "-isystem ")
 list(JOIN cxx_include_dirs " " cxx_includes)
-set(CMAKE_C_FLAGS_INIT "-nostdinc ${musl_c_includes} ${musl_specs}")
-set(CMAKE_CXX_FLAGS_INIT "-nostdinc ${cxx_includes} ${musl_c_includes} ${musl_specs}")
-# g++ names libstdc++ on every link; musl_shim/libstdc++.a is an empty
-# archive, so whatever would need the C++ runtime fails to link.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-pie -L${CMAKE_CURRENT_LIST_DIR}/musl_shim")
+set(CMAKE_C_FLAGS_INIT "-nostdinc ${musl_c_includes}")
+set(CMAKE_CXX_FLAGS_INIT "-nostdinc ${cxx_includes} ${musl_c_includes}")
+
+# The link names every file itself, and gcc adds none of the machine's
+# (-nostdlib): musl's start files for static-pie and its libc.a, with
+# libgcc and gcc's own start and end files; musl's wrapper cannot link
+# static-pie. No libstdc++ is linked, so whatever would need the C++
+# runtime fails to link.
+set(musl_lib /usr/lib/${musl_triple})
+foreach(file crtbeginS.o crtendS.o libgcc.a)
+  execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=${file}
+    OUTPUT_VARIABLE gcc_${file} OUTPUT_STRIP_TRAILING_WHITESPACE)
+endforeach()
+# CMakeLists.txt makes the -pie of position independence -static-pie too.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-pie -nostdlib ${musl_lib}/rcrt1.o ${musl_lib}/crti.o ${gcc_crtbeginS.o}")
+set(musl_libraries "${musl_lib}/libc.a ${gcc_libgcc.a} ${musl_lib}/libc.a ${gcc_crtendS.o} ${musl_lib}/crtn.o")
+set(CMAKE_C_STANDARD_LIBRARIES_INIT "${musl_libraries}")
+set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "${musl_libraries}")
 
 # The library linked, from which the build takes musl's version.
 set(TEMBREL_C_LIBRARY_ARCHIVE /usr/lib/${musl_triple}/libc.a)

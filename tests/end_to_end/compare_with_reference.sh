@@ -64,23 +64,31 @@ compare()
 {
     local name=$1 status=$2
     shift 2
+    local tool_status=0 reference_status=0 started ended problems=() tries=0 note=
+    started=$(date +%s%N)
+    bounded "${tool[@]}" "$@" >"$work/tool_out" 2>"$work/tool_err" || tool_status=$?
+    ended=$(date +%s%N)
     if [ $# = 0 ]; then
-        echo "ok   $name (no lookup to compare)"
-        passes=$((passes + 1))
+        # No lookup to compare: the tool must still end as it should.
+        [ "$tool_status" = "$status" ] && [ ! -s "$work/tool_err" ] &&
+            tail -n 1 "$work/tool_out" | grep -qx 'You must specify a host name or an IP address.' ||
+            problems+=("without an argument: exit status $tool_status, or its last line or standard error is wrong")
+        [ "${#problems[@]}" = 0 ] && { echo "ok   $name (no lookup)"; passes=$((passes + 1)); return; }
+        echo "FAIL $name: ${problems[0]}"
+        failures=$((failures + 1))
         return
     fi
-    local tool_status reference_status started ended problems=() tries=0 note=
+    tool_fields "$work/tool_out" >"$work/tool"
+    # Where the servers' answers race, the tool's one answer must be one
+    # that the C library gives: the reference is asked again, up to ten
+    # times, until it gives that answer.
     while
-        tool_status=0 reference_status=0 tries=$((tries + 1))
-        started=$(date +%s%N)
-        bounded "${tool[@]}" "$@" >"$work/tool_out" 2>"$work/tool_err" || tool_status=$?
-        ended=$(date +%s%N)
+        reference_status=0 tries=$((tries + 1))
         bounded "$reference" "$1" >"$work/reference_out" 2>/dev/null || reference_status=$?
-        tool_fields "$work/tool_out" >"$work/tool"
         reference_fields "$work/reference_out" >"$work/reference"
         [ "${answers_race:-}" = yes ] && [ "$tries" -lt 10 ] && ! cmp -s "$work/tool" "$work/reference"
     do :; done
-    [ "$tries" -gt 1 ] && note=", the servers' answers raced: agreed on try $tries"
+    [ "$tries" -gt 1 ] && note=", the servers' answers raced: the reference gave it on try $tries"
     [ "$tool_status" = "$status" ] || problems+=("tool's exit status $tool_status, expected $status")
     [ "$reference_status" = 0 ] || problems+=("reference's exit status $reference_status")
     [ -s "$work/tool_err" ] && problems+=("tool's standard error is not empty")

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # usage: check_static_hardening.sh TOOL
 #
-# The musl program's hardening: static-pie, full RELRO, immediate binding
-# and stack protection. hardening-check reads a program's dynamic parts,
+# The musl program's hardening: static-pie, a RELRO segment, immediate
+# binding and stack protection. musl's static start relocates the program
+# but never makes its RELRO segment read-only, as the loader of a dynamic
+# program does: the segment is there, its pages stay writable. hardening-check reads a program's dynamic parts,
 # so of a static-pie program it sees only some:
 #   - RELRO and immediate binding it reads right, and must say yes;
 #   - PIE it takes for a shared library ("regular shared library"), since
@@ -10,8 +12,9 @@
 #     independent executable (type DYN, flag PIE) with no loader and no
 #     library to load;
 #   - stack protection it looks for among the dynamic symbols, where a
-#     static program has none: __stack_chk_fail, which musl's libc.a
-#     gives only to a program that calls it, is among the program's own;
+#     static program has none: the tool's own functions must call
+#     __stack_chk_fail (musl's libc.a, built with the protector, would
+#     bring the symbol along anyway);
 #   - fortified functions musl has none (_FORTIFY_SOURCE changes nothing in
 #     its headers), so hardening-check finds none to judge;
 #   - stack clash and control-flow protection it cannot see for the reasons
@@ -20,7 +23,7 @@ set -u
 tool=$1
 skip() { echo "skipped: $*"; exit 77; }
 command -v hardening-check >/dev/null || skip "hardening-check (devscripts) is not installed"
-command -v readelf >/dev/null || skip "readelf (binutils) is not installed"
+command -v readelf >/dev/null && command -v objdump >/dev/null || skip "readelf and objdump (binutils) are not installed"
 
 failures=0
 expect()
@@ -48,7 +51,9 @@ report=$(hardening-check "$tool")
 header=$(readelf --file-header "$tool")
 segments=$(readelf --program-headers "$tool")
 dynamic=$(readelf --dynamic "$tool")
-symbols=$(readelf --syms "$tool")
+# The disassembly of two of the tool's own functions.
+own_calls=$(objdump -d "$tool" |
+    awk '/^[0-9a-f]+ <.*(RunTembrel|LookupHost).*>:$/ { own = 1; next } /^[0-9a-f]+ <.*>:$/ { own = 0 } own')
 
 expect "hardening-check: read-only relocations" '^ Read-only relocations: yes$' "$report"
 expect "hardening-check: immediate binding" '^ Immediate binding: yes$' "$report"
@@ -58,7 +63,7 @@ expect "  with the PIE flag" '^ 0x[0-9a-f]+ \(FLAGS_1\) +Flags: .*\bPIE\b' "$dyn
 refuse "  naming no loader" '^ +INTERP ' "$segments"
 refuse "  and no library" '\(NEEDED\)' "$dynamic"
 expect "RELRO segment" '^ +GNU_RELRO ' "$segments"
-expect "stack protection: __stack_chk_fail is called" ' __stack_chk_fail$' "$symbols"
+expect "stack protection: the tool's own code calls __stack_chk_fail" 'call.*<__stack_chk_fail' "$own_calls"
 refuse "no executable stack" '^ +GNU_STACK( +0x[0-9a-f]+)+ +RWE ' "$segments"
 echo "hardening-check said:"
 echo "$report"

@@ -173,5 +173,8 @@ RES_OPTIONS=timeout:3 check tcp_connection_made_late 0 late-connection.tembrel.t
 # Forward and reverse. getent, the machine's own program, could not load
 # the module of a cross build; the whole output says enough.
 name_services tembrelwait
+# A C library that reads no nsswitch.conf (musl) asks DNS instead: a server
+# that keeps no state between queries answers it the same every time.
+name_servers 127.0.0.1
 LD_LIBRARY_PATH=$waiting_name_service_dir peer_check= within=10 check name_service_waits_uninterrupted 0 wait.tembrel.test
 LD_LIBRARY_PATH=$waiting_name_service_dir peer_check= within=10 check name_service_waits_uninterrupted_reverse 0 10.0.77.1
