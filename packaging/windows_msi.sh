@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# usage: windows_msi.sh ZIP
+# usage: windows_msi.sh ZIP [FOLDER]
 #
-# Makes the Windows installer tembrel-VERSION-win64.msi (or -win32.msi)
-# beside the zip tembrel-VERSION-win64.zip (or -win32.zip), from the files
-# in that zip: a per-machine install into Program Files\Tembrel that puts
-# the folder on the system PATH and takes it off again on removal. CPack
-# runs it after each Windows zip (packaging/windows_msi.cmake).
+# Makes the Windows installer tembrel-VERSION-win64.msi (or -win32.msi) in
+# FOLDER, else beside the zip, from the files in the zip
+# tembrel-VERSION-win64.zip (or -win32.zip): a per-machine install into
+# Program Files\Tembrel that puts the folder on the system PATH and takes
+# it off again on removal. CPack runs it after each Windows zip
+# (packaging/windows_msi.cmake).
 #
 # The same zip makes the same installer, bit for bit: wixl's wall-clock
 # times are the release time (SOURCE_DATE_EPOCH, else the time of the
@@ -16,9 +17,9 @@ zip=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 name=$(basename "$zip" .zip)
 [[ $name =~ ^tembrel-([0-9.]+)-(win64|win32)$ ]] ||
-    { echo "usage: $0 tembrel-VERSION-win64.zip|tembrel-VERSION-win32.zip" >&2; exit 2; }
+    { echo "usage: $0 tembrel-VERSION-win64.zip|tembrel-VERSION-win32.zip [FOLDER]" >&2; exit 2; }
 version=${BASH_REMATCH[1]} kind=${BASH_REMATCH[2]}
-msi=${zip%.zip}.msi
+msi=$(realpath "${2:-$(dirname "$zip")}")/$name.msi
 
 # A later version with the same upgrade code replaces this one (MajorUpgrade).
 case $kind in

@@ -2,9 +2,9 @@
 # usage: scripts/release.sh
 #
 # Makes a release in dist/: the source tarball tembrel-VERSION.tar.gz, the
-# Debian packages for amd64, arm64, armhf and i386, the Windows zips for
-# 64-bit and 32-bit Windows, and SHA256SUMS over them. Run as root on
-# Debian 12 or 13: it first installs what it needs.
+# Debian packages for amd64, arm64, armhf and i386, the Windows zips and
+# installers (.msi) for 64-bit and 32-bit Windows, and SHA256SUMS over
+# them. Run as root on Debian 12 or 13: it first installs what it needs.
 #
 # Anyone can make the same release bit for bit. Everything is built from
 # the source tarball's files, unpacked afresh, and takes its time from
@@ -70,6 +70,8 @@ build()
         cpack -G "$generator" -B "$work/packages-$preset" --config "build/$preset/CPackConfig.cmake" >>"$work/$preset.log"
     ) || { cat "$work/$preset.log" >&2; exit 1; }
     mv "$work/packages-$preset"/*."${generator,,}" "$dist/"
+    # CPack makes each Windows zip's installer too (packaging/windows_msi.sh).
+    [ "$generator" != ZIP ] || mv "$work/packages-$preset"/*.msi "$dist/"
 }
 build release DEB
 build linux-arm64 DEB
@@ -78,6 +80,6 @@ build linux-i386 DEB
 build windows-x64 ZIP
 build windows-x86 ZIP
 
-(cd "$dist" && sha256sum -- *.tar.gz *.deb *.zip >SHA256SUMS)
+(cd "$dist" && sha256sum -- *.tar.gz *.deb *.zip *.msi >SHA256SUMS)
 echo "$dist:"
 cat "$dist/SHA256SUMS"
