@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# usage: check_msi.sh MSI ZIP
+#
+# Installs the Windows installer MSI as an administrator would, silently
+# (msiexec /i MSI /qn), in a Wine prefix made afresh for this run at
+# $TEMBREL_WINE_PREFIX, and checks what it changed: the program and both
+# texts of the zip ZIP, byte for byte, in Program Files\Tembrel (Program
+# Files (x86)\Tembrel for the 32-bit package), and that folder put in
+# front of the system PATH. Then every Windows case runs as `tembrel` from
+# a new cmd, which finds it through PATH. Last, it removes the package
+# silently (msiexec /x MSI /qn) and checks that the folder has gone and the
+# system PATH is what it was.
+set -u
+msi=$1 zip=$2
+here=$(cd "$(dirname "$0")" && pwd)
+: "${TEMBREL_WINE_PREFIX:?set TEMBREL_WINE_PREFIX to a folder for the Wine prefix}"
+no_prefix() { "$here/run_under_wine.sh" --end; rm -rf "$TEMBREL_WINE_PREFIX"{,.ready,.lock}; }
+no_prefix
+work=$(mktemp -d)
+trap 'no_prefix; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+case $(basename "$msi") in
+    *-win64.msi) program_files='Program Files' ;;
+    *-win32.msi) program_files='Program Files (x86)' ;;
+    *) echo "FAIL $msi: neither -win64.msi nor -win32.msi"; exit 1 ;;
+esac
+folder="C:\\$program_files\\Tembrel\\"
+installed=$TEMBREL_WINE_PREFIX/drive_c/$program_files/Tembrel
+
+# Windows programs started here get the 64-bit system's own, as on Windows.
+windows() { "$here/run_under_wine.sh" wine64 "$@"; }
+system_path()
+{
+    windows reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
+        tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'
+}
+msiexec()
+{
+    local how=$1 log=$work/msiexec.log status=0
+    windows msiexec "$how" "Z:${msi//\//\\}" /qn /l*v "Z:${log//\//\\}" || status=$?
+    [ "$status" = 0 ] && return 0
+    fail "msiexec $how $(basename "$msi") /qn: exit status $status, its log ends:"
+    tail -n 30 "$log" | iconv -f UTF-16LE -t UTF-8 2>/dev/null || tail -n 30 "$log"
+    return 1
+}
+
+(mkdir "$work/zip" && cd "$work/zip" && cmake -E tar xf "$zip") || { echo "FAIL $zip: cannot unpack"; exit 1; }
+from_zip=$work/zip/$(basename "$zip" .zip)
+path_before=$(system_path)
+[ -n "$path_before" ] || { echo "FAIL the new prefix has no system PATH"; exit 1; }
+
+msiexec /i || exit 1
+contents=$(cd "$installed" 2>/dev/null && find . -mindepth 1 -printf '%P\n' | sort | paste -sd ' ')
+[ "$contents" = 'COPYRIGHT.txt tembrel.exe tembrel.txt' ] ||
+    fail "C:\\$program_files\\Tembrel holds: ${contents:-nothing}"
+for file in tembrel.exe tembrel.txt COPYRIGHT.txt; do
+    [ -f "$installed/$file" ] && ! cmp -s "$from_zip/$file" "$installed/$file" &&
+        fail "the installed $file differs from the zip's"
+done
+path_installed=$(system_path)
+[ "$path_installed" = "$folder;$path_before" ] ||
+    fail "the system PATH after install is $path_installed, expected $folder in front of $path_before"
+[ "$failures" = 0 ] && echo "ok   $(basename "$msi") installed: $contents, and $folder in front of the system PATH"
+
+# No tembrel.exe where cmd starts (the current folder, searched first).
+(cd "$work" && "$here/../run_cases.sh" "$here/cases.sh" "$here/run_under_wine.sh" wine64 cmd /c tembrel) ||
+    failures=$((failures + 1))
+
+msiexec /x || exit 1
+[ ! -e "$installed" ] || fail "C:\\$program_files\\Tembrel is still there after uninstall: $(ls -A "$installed")"
+path_after=$(system_path)
+[ "$path_after" = "$path_before" ] ||
+    fail "the system PATH after uninstall is $path_after, expected $path_before as before"
+[ "$failures" = 0 ] && echo "ok   $(basename "$msi") removed: the folder has gone, the system PATH is as it was"
+[ "$failures" = 0 ]
