@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: check_msi.sh MSI ZIP
+# usage: check_msi.sh MSI ZIP WINDOWS_MSI_SH
 #
 # Installs the Windows installer MSI as an administrator would, silently
 # (msiexec /i MSI /qn), in a Wine prefix made afresh for this run at
@@ -9,9 +9,13 @@
 # front of the system PATH. Then every Windows case runs as `tembrel` from
 # a new cmd, which finds it through PATH. Last, it removes the package
 # silently (msiexec /x MSI /qn) and checks that the folder has gone and the
-# system PATH is what it was.
+# system PATH is what it was. Then an installer of a later version, made
+# by WINDOWS_MSI_SH (packaging/windows_msi.sh) from the same files, must
+# replace MSI, installed again, leaving one PATH entry and one product;
+# MSI must refuse to go over it; and its removal too must leave the system
+# as it was.
 set -u
-msi=$1 zip=$2
+msi=$1 zip=$2 windows_msi=$3
 here=$(cd "$(dirname "$0")" && pwd)
 : "${TEMBREL_WINE_PREFIX:?set TEMBREL_WINE_PREFIX to a folder for the Wine prefix}"
 no_prefix() { "$here/run_under_wine.sh" --end; rm -rf "$TEMBREL_WINE_PREFIX"{,.ready,.lock}; }
@@ -38,12 +42,32 @@ system_path()
 }
 msiexec()
 {
-    local how=$1 log=$work/msiexec.log status=0
-    windows msiexec "$how" "Z:${msi//\//\\}" /qn /l*v "Z:${log//\//\\}" || status=$?
+    local how=$1 package=$2 log=$work/msiexec.log status=0
+    windows msiexec "$how" "Z:${package//\//\\}" /qn /l*v "Z:${log//\//\\}" || status=$?
     [ "$status" = 0 ] && return 0
-    fail "msiexec $how $(basename "$msi") /qn: exit status $status, its log ends:"
-    tail -n 30 "$log" | iconv -f UTF-16LE -t UTF-8 2>/dev/null || tail -n 30 "$log"
+    fail "msiexec $how $(basename "$package") /qn: exit status $status, its log ends:"
+    tail -n 30 "$log"
     return 1
+}
+# The product codes of what Windows Installer has installed, in either view
+# of the registry.
+installed_products()
+{
+    local view
+    for view in 64 32; do
+        windows reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' "/reg:$view"
+    done | tr -d '\r' | grep -o '{[0-9A-F-]*}$' | sort -u | paste -sd ' '
+}
+product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
+# After a removal: the folder gone, PATH as before and no product left.
+check_removed()
+{
+    local what=$1
+    [ ! -e "$installed" ] || fail "C:\\$program_files\\Tembrel is still there after $what: $(ls -A "$installed")"
+    path_after=$(system_path)
+    [ "$path_after" = "$path_before" ] ||
+        fail "the system PATH after $what is $path_after, expected $path_before as before"
+    [ -z "$(installed_products)" ] || fail "after $what, products are still installed: $(installed_products)"
 }
 
 (mkdir "$work/zip" && cd "$work/zip" && cmake -E tar xf "$zip") || { echo "FAIL $zip: cannot unpack"; exit 1; }
@@ -51,7 +75,7 @@ from_zip=$work/zip/$(basename "$zip" .zip)
 path_before=$(system_path)
 [ -n "$path_before" ] || { echo "FAIL the new prefix has no system PATH"; exit 1; }
 
-msiexec /i || exit 1
+msiexec /i "$msi" || exit 1
 contents=$(cd "$installed" 2>/dev/null && find . -mindepth 1 -printf '%P\n' | sort | paste -sd ' ')
 [ "$contents" = 'COPYRIGHT.txt tembrel.exe tembrel.txt' ] ||
     fail "C:\\$program_files\\Tembrel holds: ${contents:-nothing}"
@@ -68,10 +92,25 @@ path_installed=$(system_path)
 (cd "$work" && "$here/../run_cases.sh" "$here/cases.sh" "$here/run_under_wine.sh" wine64 cmd /c tembrel) ||
     failures=$((failures + 1))
 
-msiexec /x || exit 1
-[ ! -e "$installed" ] || fail "C:\\$program_files\\Tembrel is still there after uninstall: $(ls -A "$installed")"
-path_after=$(system_path)
-[ "$path_after" = "$path_before" ] ||
-    fail "the system PATH after uninstall is $path_after, expected $path_before as before"
+msiexec /x "$msi" || exit 1
+check_removed uninstall
 [ "$failures" = 0 ] && echo "ok   $(basename "$msi") removed: the folder has gone, the system PATH is as it was"
+
+# The later version: the same files in a zip of that version's name.
+kind=$(basename "$zip" .zip | sed 's/.*-//')
+later=$work/later/tembrel-99.0.0-$kind
+mkdir -p "$later" && cp "$from_zip"/* "$later/" &&
+    (cd "$work/later" && cmake -E tar cf "$later.zip" --format=zip "$(basename "$later")") &&
+    "$windows_msi" "$later.zip" >/dev/null || { echo "FAIL cannot make the later version's installer"; exit 1; }
+failures_before=$failures
+msiexec /i "$msi" && msiexec /i "$later.msi" || exit 1
+[ "$(installed_products)" = "$(product_code "$later.msi")" ] ||
+    fail "after the later version's install, the products installed are $(installed_products), expected $(product_code "$later.msi") alone"
+[ "$(system_path)" = "$folder;$path_before" ] ||
+    fail "the system PATH after the later version's install is $(system_path), expected $folder once in front of $path_before"
+windows msiexec /i "Z:${msi//\//\\}" /qn && fail "$(basename "$msi") went over the later version"
+msiexec /x "$later.msi" || exit 1
+check_removed "the later version's uninstall"
+[ "$failures" = "$failures_before" ] &&
+    echo "ok   version 99.0.0 replaced $(basename "$msi"), which then refused to go over it, and its removal left PATH as it was"
 [ "$failures" = 0 ]
