@@ -34,7 +34,9 @@ folder="C:\\$program_files\\Tembrel\\"
 installed=$TEMBREL_WINE_PREFIX/drive_c/$program_files/Tembrel
 
 # Windows programs started here get the 64-bit system's own, as on Windows.
-windows() { "$here/run_under_wine.sh" wine64 "$@"; }
+# What Wine writes to standard error (Wine 10 complains of XDG_RUNTIME_DIR)
+# is kept for when msiexec fails.
+windows() { "$here/run_under_wine.sh" wine64 "$@" 2>>"$work/wine.stderr"; }
 system_path()
 {
     windows reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
@@ -45,7 +47,8 @@ msiexec()
     local how=$1 package=$2 log=$work/msiexec.log status=0
     windows msiexec "$how" "Z:${package//\//\\}" /qn /l*v "Z:${log//\//\\}" || status=$?
     [ "$status" = 0 ] && return 0
-    fail "msiexec $how $(basename "$package") /qn: exit status $status, its log ends:"
+    fail "msiexec $how $(basename "$package") /qn: exit status $status, Wine's standard error and the log's end:"
+    cat "$work/wine.stderr"
     tail -n 30 "$log"
     return 1
 }
