@@ -18,6 +18,10 @@ set -u
 msi=$1 zip=$2 windows_msi=$3
 here=$(cd "$(dirname "$0")" && pwd)
 : "${TEMBREL_WINE_PREFIX:?set TEMBREL_WINE_PREFIX to a folder for the Wine prefix}"
+for tool in wixl msibuild msiinfo faketime; do
+    command -v "$tool" >/dev/null ||
+        { echo "skipped: needs $tool (packages wixl, msitools, faketime) for the later version's installer"; exit 77; }
+done
 no_prefix() { "$here/run_under_wine.sh" --end; rm -rf "$TEMBREL_WINE_PREFIX"{,.ready,.lock}; }
 no_prefix
 work=$(mktemp -d)
