@@ -149,12 +149,12 @@ fi
 # commit, the cross compilers, groff for the Windows manual, wixl and
 # msibuild (msitools) for the Windows installers, with faketime for the
 # time that they write into them, and each target's C library, from which
-# dpkg-shlibdeps works out the package's Depends; dpkg learns those
-# architectures. The tests run the cross builds under qemu-user, with the
-# targets' C++ libraries, and show a difference between two releases with
-# diffoscope.
+# dpkg-shlibdeps works out the package's Depends (CPack finds the programs
+# to hand it with file); dpkg learns those architectures. The tests run the
+# cross builds under qemu-user, with the targets' C++ libraries, and show a
+# difference between two releases with diffoscope.
 release_architectures="arm64 armhf i386"
-release_packages="git groff-base dpkg-dev wixl msitools faketime g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
+release_packages="git groff-base dpkg-dev file wixl msitools faketime g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libc6:arm64 libc6:armhf libc6:i386"
 release_test_packages="qemu-user diffoscope-minimal libstdc++6:arm64 libstdc++6:armhf libstdc++6:i386"
 
