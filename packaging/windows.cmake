@@ -1,7 +1,7 @@
 # What a Windows user downloads: a zip (cpack -G ZIP in a Windows preset's
 # build folder) that unpacks to a folder with the program, its manual as
 # plain text and the copyright notice with its licence, both texts with CR
-# LF line ends. Both are made from the Linux package's sources (the manual
+# LF line ends, and an installer (.msi) with the same files. Both are made from the Linux package's sources (the manual
 # page rendered with its Windows parts, Debian's copyright file as plain
 # text), so they cannot drift apart.
 
@@ -33,4 +33,7 @@ install(FILES ${windows_manual} ${windows_copyright} DESTINATION .)
 set(CPACK_PACKAGE_VENDOR "The Tembrel authors")
 set(CPACK_GENERATOR ZIP)
 set(CPACK_STRIP_FILES ON)
+# The installer, made from the zip's own files once CPack has made it.
+set(CPACK_TEMBREL_WINDOWS_MSI ${PROJECT_SOURCE_DIR}/packaging/windows_msi.sh)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/windows_msi.cmake)
 include(CPack)

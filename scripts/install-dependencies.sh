@@ -148,13 +148,15 @@ fi
 # A release (and the tests, which build its cross presets and make it
 # twice): git, which takes the release's files and time from the last
 # commit, the cross compilers, musl for the static program, groff for the
-# Windows manual, and each
-# target's C library, from which dpkg-shlibdeps works out the package's
-# Depends; dpkg learns those architectures. The tests run the cross builds
-# under qemu-user, with the targets' C++ libraries, and show a difference
-# between two releases with diffoscope.
+# Windows manual, wixl and msibuild (msitools) for the Windows installers,
+# with faketime for the time that they write into them, and each target's
+# C library, from which dpkg-shlibdeps works out the package's Depends
+# (CPack finds the programs to hand it with file); dpkg learns those
+# architectures. The tests run the cross builds under qemu-user, with the
+# targets' C++ libraries, and show a difference between two releases with
+# diffoscope.
 release_architectures="arm64 armhf i386"
-release_packages="git groff-base dpkg-dev $musl_packages g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
+release_packages="git groff-base dpkg-dev file $musl_packages wixl msitools faketime g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libc6:arm64 libc6:armhf libc6:i386"
 release_test_packages="qemu-user diffoscope-minimal libstdc++6:arm64 libstdc++6:armhf libstdc++6:i386"
 

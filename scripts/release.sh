@@ -3,9 +3,9 @@
 #
 # Makes a release in dist/: the source tarball tembrel-VERSION.tar.gz, the
 # Debian packages for amd64, arm64, armhf and i386, the static musl program
-# tembrel-VERSION-linux-x86_64-musl for containers, the Windows zips for
-# 64-bit and 32-bit Windows, and SHA256SUMS over them. Run as root on
-# Debian 12 or 13: it first installs what it needs.
+# tembrel-VERSION-linux-x86_64-musl for containers, the Windows zips and
+# installers (.msi) for 64-bit and 32-bit Windows, and SHA256SUMS over
+# them. Run as root on Debian 12 or 13: it first installs what it needs.
 #
 # Anyone can make the same release bit for bit. Everything is built from
 # the source tarball's files, unpacked afresh, and takes its time from
@@ -71,6 +71,8 @@ build()
         cpack -G "$generator" -B "$work/packages-$preset" --config "build/$preset/CPackConfig.cmake" >>"$work/$preset.log"
     ) || { cat "$work/$preset.log" >&2; exit 1; }
     mv "$work/packages-$preset"/*."${generator,,}" "$dist/"
+    # CPack makes each Windows zip's installer too (packaging/windows_msi.sh).
+    [ "$generator" != ZIP ] || mv "$work/packages-$preset"/*.msi "$dist/"
 }
 build release DEB
 build linux-arm64 DEB
@@ -88,6 +90,6 @@ echo "building linux-musl"
     strip --strip-all -o "$dist/$name-linux-x86_64-musl" build/linux-musl/tembrel
 ) || { cat "$work/linux-musl.log" >&2; exit 1; }
 
-(cd "$dist" && sha256sum -- *.tar.gz *.deb *-musl *.zip >SHA256SUMS)
+(cd "$dist" && sha256sum -- *.tar.gz *.deb *-musl *.zip *.msi >SHA256SUMS)
 echo "$dist:"
 cat "$dist/SHA256SUMS"
