@@ -57,7 +57,7 @@ code_for()
 # versions, as Windows Installer wants of a file that stays where it is; the
 # package code names these very bytes.
 product_code=$(code_for "tembrel $kind $version")
-package_code=$(code_for "tembrel $kind package" \
+package_code=$(code_for "tembrel $kind package $time" \
     "$(cat "$zip" "$here/tembrel.wxs" "$0" | sha256sum)" "$(wixl --version)")
 
 # wixl finds the files by a path relative to the folder it runs in.
@@ -82,5 +82,5 @@ printf '%s\n' $'Environment\tName\tValue\tComponent_' $'s72\tl255\tL255\ts72' $'
 at_release_time msibuild "$work/base.msi" -i "$work/Environment.idt" \
     -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('RemoveEnvironmentStrings', 3300)" \
     -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('WriteEnvironmentStrings', 5200)" \
-    -s Tembrel "The Tembrel authors" "$template;1033" "{$package_code}"
+    -s "Tembrel $version, host lookup through the system resolver" "The Tembrel authors" "$template;1033" "{$package_code}"
 mv "$work/base.msi" "$msi"

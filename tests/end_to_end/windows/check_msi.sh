@@ -44,7 +44,7 @@ windows() { "$here/run_under_wine.sh" wine64 "$@" 2>>"$work/wine.stderr"; }
 system_path()
 {
     windows reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
-        tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'
+        tr -d '\r' | sed -n 's/^ *PATH *\(REG_[A-Z_]*\) */\1 /p'
 }
 msiexec()
 {
@@ -77,6 +77,12 @@ check_removed()
     [ -z "$(installed_products)" ] || fail "after $what, products are still installed: $(installed_products)"
 }
 
+# Wine takes the entry out on removal even without the row's "-", which
+# Windows needs for it: the row itself is checked.
+environment=$(msiinfo export "$msi" Environment | tr -d '\r' | sed -n '4,$p')
+[ "$environment" = $'Path\t=-*PATH\t[INSTALLDIR];[~]\tProgram' ] ||
+    fail "the Environment table holds '$environment', not the one PATH entry put in front and taken out again"
+
 (mkdir "$work/zip" && cd "$work/zip" && cmake -E tar xf "$zip") || { echo "FAIL $zip: cannot unpack"; exit 1; }
 from_zip=$work/zip/$(basename "$zip" .zip)
 path_before=$(system_path)
@@ -91,7 +97,7 @@ for file in tembrel.exe tembrel.txt COPYRIGHT.txt; do
         fail "the installed $file differs from the zip's"
 done
 path_installed=$(system_path)
-[ "$path_installed" = "$folder;$path_before" ] ||
+[ "$path_installed" = "${path_before%% *} $folder;${path_before#* }" ] ||
     fail "the system PATH after install is $path_installed, expected $folder in front of $path_before"
 [ "$failures" = 0 ] && echo "ok   $(basename "$msi") installed: $contents, and $folder in front of the system PATH"
 
@@ -113,9 +119,15 @@ failures_before=$failures
 msiexec /i "$msi" && msiexec /i "$later.msi" || exit 1
 [ "$(installed_products)" = "$(product_code "$later.msi")" ] ||
     fail "after the later version's install, the products installed are $(installed_products), expected $(product_code "$later.msi") alone"
-[ "$(system_path)" = "$folder;$path_before" ] ||
+[ "$(system_path)" = "${path_before%% *} $folder;${path_before#* }" ] ||
     fail "the system PATH after the later version's install is $(system_path), expected $folder once in front of $path_before"
-windows msiexec /i "Z:${msi//\//\\}" /qn && fail "$(basename "$msi") went over the later version"
+# Refused as a downgrade: 1603 (67 once Linux keeps its last 8 bits), with
+# the later version found (Wine's log leaves out the message itself).
+refusal=0
+windows msiexec /i "Z:${msi//\//\\}" /qn /l*v "Z:${work//\//\\}\\refusal.log" || refusal=$?
+[ "$refusal" = $((1603 % 256)) ] && grep -aq '^Property(S): WIX_DOWNGRADE_DETECTED = {' "$work/refusal.log" ||
+    fail "$(basename "$msi") over the later version: exit status $refusal, not refused as a downgrade (1603)"
+[ "$(installed_products)" = "$(product_code "$later.msi")" ] || fail "the refusal changed what is installed"
 msiexec /x "$later.msi" || exit 1
 check_removed "the later version's uninstall"
 [ "$failures" = "$failures_before" ] &&
