@@ -99,9 +99,11 @@ fi
 
 # Nor does one that refuses fstat: the inode is asked as the C library asks
 # a file's status, also with newfstatat, and the loader needs one of them.
+# From 2.39 the GNU C Library's own loader on 64-bit systems needs fstat
+# itself (before, newfstatat), and valgrind does: there no program starts.
 tool=("$refuse_system_call" fstat EPERM "${plain_tool[@]}")
-if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ]; then
-    echo "note stall_where_fstat_is_refused: not run: valgrind starts no program where fstat is refused"
+if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ] || ! "$refuse_system_call" fstat EPERM true 2>/dev/null; then
+    echo "note stall_where_fstat_is_refused: not run: ${TEMBREL_RUNS_UNDER:-this system's C library} starts no program where fstat is refused"
 else
     within=5 check_failed_lookup stall_where_fstat_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi
