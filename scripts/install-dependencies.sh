@@ -170,11 +170,84 @@ add_release_architectures()
     done
 }
 
+# The name services that users run besides files and dns, which the tests
+# try the tool against: each module's packages, and the libraries they need
+# that the machine lacks, fetched (never installed: their scripts rewrite
+# /etc/nsswitch.conf and /etc/resolv.conf and start daemons) into a folder
+# of their own under $name_service_packages. A test unpacks them inside its
+# own mount namespace only.
+name_service_packages=/var/cache/tembrel/name-services
+name_service_modules="myhostname:libnss-myhostname nscd:nscd resolve:libnss-resolve,systemd-resolved
+    ldap:libnss-ldapd,nslcd,slapd mdns:libnss-mdns,avahi-daemon"
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+# The packages named, and the library packages (lib*) that they need, and
+# those need in turn, that are not installed; of a choice, the first.
+with_missing_libraries()
+{
+    local queue="$*" seen=" " package needed
+    while [ -n "$queue" ]; do
+        # shellcheck disable=SC2086
+        set -- $queue
+        queue=
+        for package in "$@"; do
+            case "$seen" in *" $package "*) continue ;; esac
+            seen="$seen$package "
+            echo "$package"
+            for needed in $(apt-cache depends --no-recommends --no-suggests --no-conflicts --no-breaks \
+                    --no-replaces --no-enhances "$package" |
+                awk '/^ *\|(Pre)?Depends: / { if (!choice) print $2; choice = 1; next }
+                     /^ *(Pre)?Depends: / { if (!choice) print $2; choice = 0 }'); do
+                needed=${needed%:any}
+                case "$needed" in lib*) installed "$needed" || queue="$queue $needed" ;; esac
+            done
+        done
+    done
+}
+
+# Each module's folder holds exactly the release's current packages: what
+# is there already is kept, what is gone from the release is removed.
+fetch_name_service_packages()
+{
+    local entry module folder wanted uris
+    for entry in $name_service_modules; do
+        module=${entry%%:*}
+        folder=$name_service_packages/$module
+        mkdir -p "$folder"
+        # shellcheck disable=SC2046
+        wanted=$(with_missing_libraries $(tr , ' ' <<<"${entry#*:}"))
+        # shellcheck disable=SC2086
+        uris=$(cd "$folder" && apt-get download --print-uris $wanted) || {
+            apt_get_update
+            # shellcheck disable=SC2086
+            uris=$(cd "$folder" && apt-get download --print-uris $wanted)
+        }
+        (
+            cd "$folder"
+            keep=$(awk '{ print $2 }' <<<"$uris")
+            for file in *.deb; do
+                [ -e "$file" ] && ! grep -qxF "$file" <<<"$keep" && rm "$file"
+            done
+            missing=
+            for package in $wanted; do
+                file=$(awk -v p="$package" 'index($2, p "_") == 1 { print $2 }' <<<"$uris")
+                [ -e "$file" ] || missing="$missing $package"
+            done
+            [ -z "$missing" ] && exit 0
+            echo "fetching for the $module name service tests:$missing"
+            # shellcheck disable=SC2086
+            apt-get download -q -o APT::Sandbox::User=root $missing
+        )
+    done
+}
+
 case "${1:-test}" in
     test)
         add_release_architectures
         # shellcheck disable=SC2086
         install_missing $release_packages $release_test_packages
+        fetch_name_service_packages
         ;;
     release)
         add_release_architectures
