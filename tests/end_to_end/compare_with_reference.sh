@@ -10,10 +10,19 @@
 # TOOL ended with the row's status and wrote nothing to standard error.
 # What the row's expected file says is not consulted: the reference is
 # the truth here, whatever C library or name service both run on.
+# The tool must not take longer than the reference by more than a tenth of
+# a second; a pair that does is timed again, twice, before it fails, since
+# a busy machine can hold up either run.
 # A row's within=SECONDS bounds both runs, as in run_cases.sh. A row run
 # with answers_race=yes asks several servers whose answers race where the
-# C library asks them all at once (musl): there the first answer to come
-# wins, so the pair is run again, up to ten times, until both got the same.
+# C library asks them all at once (musl): there the tool runs once and the
+# reference up to ten times, until it gives the tool's answer. A row run
+# with reference_never_ends=yes is one whose lookup the C library alone
+# never ends: the reference must still be running when within= ends it,
+# and the tool must have ended in time with the row's failure line. A row
+# run with before_each_run=COMMAND runs COMMAND (a function of the table,
+# say one that pauses a daemon for a while) before each run, and waits for
+# whatever it left running in the background after each.
 set -u
 
 table=$1 reference=$2
@@ -60,41 +69,72 @@ bounded()
     fi
 }
 
+# Runs "$@" bounded, with before_each_run, and sets took_ns and
+# run_status.
+timed_run()
+{
+    local output=$1 errors=$2 started
+    shift 2
+    [ -n "${before_each_run:-}" ] && $before_each_run
+    run_status=0
+    started=$(date +%s%N)
+    bounded "$@" >"$output" 2>"$errors" || run_status=$?
+    took_ns=$(($(date +%s%N) - started))
+    wait
+}
+
+seconds() { awk -v ns="$1" 'BEGIN { printf "%.2f s", ns / 1e9 }'; }
+
 compare()
 {
-    local name=$1 status=$2
-    shift 2
-    local tool_status=0 reference_status=0 started ended problems=() tries=0 note=
-    started=$(date +%s%N)
-    bounded "${tool[@]}" "$@" >"$work/tool_out" 2>"$work/tool_err" || tool_status=$?
-    ended=$(date +%s%N)
+    local name=$1 status=$2 expected_failure=$3
+    shift 3
+    local tool_status reference_status tool_ns reference_ns problems=() tries timings=0 note= late
     if [ $# = 0 ]; then
         # No lookup to compare: the tool must still end as it should.
-        [ "$tool_status" = "$status" ] && [ ! -s "$work/tool_err" ] &&
+        timed_run "$work/tool_out" "$work/tool_err" "${tool[@]}"
+        [ "$run_status" = "$status" ] && [ ! -s "$work/tool_err" ] &&
             tail -n 1 "$work/tool_out" | grep -qx 'You must specify a host name or an IP address.' ||
-            problems+=("without an argument: exit status $tool_status, or its last line or standard error is wrong")
+            problems+=("without an argument: exit status $run_status, or its last line or standard error is wrong")
         [ "${#problems[@]}" = 0 ] && { echo "ok   $name (no lookup)"; passes=$((passes + 1)); return; }
         echo "FAIL $name: ${problems[0]}"
         failures=$((failures + 1))
         return
     fi
-    tool_fields "$work/tool_out" >"$work/tool"
-    # Where the servers' answers race, the tool's one answer must be one
-    # that the C library gives: the reference is asked again, up to ten
-    # times, until it gives that answer.
     while
-        reference_status=0 tries=$((tries + 1))
-        bounded "$reference" "$1" >"$work/reference_out" 2>/dev/null || reference_status=$?
-        reference_fields "$work/reference_out" >"$work/reference"
-        [ "${answers_race:-}" = yes ] && [ "$tries" -lt 10 ] && ! cmp -s "$work/tool" "$work/reference"
+        problems=() tries=0 timings=$((timings + 1))
+        timed_run "$work/tool_out" "$work/tool_err" "${tool[@]}" "$@"
+        tool_status=$run_status tool_ns=$took_ns
+        tool_fields "$work/tool_out" >"$work/tool"
+        # Where the servers' answers race, the tool's one answer must be one
+        # that the C library gives: the reference is asked again, up to ten
+        # times, until it gives that answer.
+        while
+            tries=$((tries + 1))
+            timed_run "$work/reference_out" /dev/null "$reference" "$1"
+            reference_status=$run_status reference_ns=$took_ns
+            reference_fields "$work/reference_out" >"$work/reference"
+            [ "${answers_race:-}" = yes ] && [ "$tries" -lt 10 ] && ! cmp -s "$work/tool" "$work/reference"
+        do :; done
+        [ "$tries" -gt 1 ] && note=", the servers' answers raced: the reference gave it on try $tries"
+        [ "$tool_status" = "$status" ] || problems+=("tool's exit status $tool_status, expected $status")
+        [ -s "$work/tool_err" ] && problems+=("tool's standard error is not empty")
+        if [ "${reference_never_ends:-}" = yes ]; then
+            [ "$reference_status" = 137 ] ||
+                problems+=("the reference ended (status $reference_status), where it should still wait when within= ends it")
+            failure_fields "$expected_failure" >"$work/reference"
+        else
+            [ "$reference_status" = 0 ] || problems+=("reference's exit status $reference_status")
+        fi
+        cmp -s "$work/tool" "$work/reference" || problems+=("the answers differ")
+        late=
+        [ "${reference_never_ends:-}" = yes ] || [ "$tool_ns" -le $((reference_ns + 100000000)) ] ||
+            late="the tool took $(seconds "$tool_ns"), the reference $(seconds "$reference_ns")"
+        [ "${#problems[@]}" = 0 ] && [ -n "$late" ] && [ "$timings" -lt 3 ]
     do :; done
-    [ "$tries" -gt 1 ] && note=", the servers' answers raced: the reference gave it on try $tries"
-    [ "$tool_status" = "$status" ] || problems+=("tool's exit status $tool_status, expected $status")
-    [ "$reference_status" = 0 ] || problems+=("reference's exit status $reference_status")
-    [ -s "$work/tool_err" ] && problems+=("tool's standard error is not empty")
-    cmp -s "$work/tool" "$work/reference" || problems+=("the answers differ")
+    [ -n "$late" ] && problems+=("$late, three times")
     local took
-    took=$(awk -v ns=$((ended - started)) 'BEGIN { printf "%.2f s", ns / 1e9 }')
+    took="$(seconds "$tool_ns"), reference $(seconds "$reference_ns")"
     if [ "${#problems[@]}" = 0 ]; then
         echo "ok   $name ($took$note): $(sed -n '2,$p' "$work/tool" | paste -sd ' ' | cut -c 1-120)"
         passes=$((passes + 1))
@@ -108,15 +148,22 @@ compare()
     failures=$((failures + 1))
 }
 
+# A failure line of the tool's, "gethostbyname failed: 1002", as fields.
+failure_fields()
+{
+    printf 'call %s\nfailure %s\n' "${1%% *}" "${1##* }"
+}
+
 check()
 {
-    compare "$@"
+    local name=$1 status=$2
+    shift 2
+    compare "$name" "$status" "" "$@"
 }
 
 check_failed_lookup()
 {
-    local name=$1 argument=$3
-    compare "$name" 0 "$argument"
+    compare "$1" 0 "$2" "$3"
 }
 
 source "$table"
