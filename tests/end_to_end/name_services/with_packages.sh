@@ -5,8 +5,8 @@
 # in PACKAGE_FOLDER (scripts/install-dependencies.sh test fetches them) and
 # lays the files over the machine's, for this namespace only: /usr (with
 # the packages' /lib, /bin and /sbin, which merged-/usr systems keep there)
-# and /etc are overlays whose upper layer is the packages', /run is a file
-# system of its own. The hosts, resolv.conf and nsswitch.conf in force stay
+# and /etc are overlays whose upper layer is the packages', /etc writable
+# into the namespace's TMPDIR, /run is a file system of its own. The hosts, resolv.conf and nsswitch.conf in force stay
 # in force. Then runs COMMAND as the first process of a process namespace
 # of its own, with the unpacked tree in $packages_root, so that whatever
 # daemon COMMAND starts and leaves running ends with it.
@@ -40,18 +40,20 @@ for top in lib lib64 bin sbin; do
     rm -rf "${packages_root:?}/$top"
 done
 
-# The files the namespace binds over /etc would be hidden by the overlay:
-# the upper layer holds copies.
-etc_layer=$TMPDIR/etc-layer
-cp -a "$packages_root/etc" "$etc_layer"
-for file in hosts resolv.conf nsswitch.conf passwd group; do
-    cp /etc/$file "$etc_layer/$file"
+# /etc is writable for the test, its writes kept in the namespace's own
+# TMPDIR. The files the namespace binds over /etc would be hidden by the
+# overlay: the upper layer starts with copies.
+[ "$(readlink /proc/self/ns/mnt)" != "$(readlink /proc/1/ns/mnt)" ] ||
+    cannot_run "not in a mount namespace of its own, so /etc would be the machine's"
+mkdir "$TMPDIR/etc" "$TMPDIR/etc-work"
+for file in hosts resolv.conf nsswitch.conf; do
+    cp /etc/$file "$TMPDIR/etc/$file"
 done
 mount -t overlay tembrel-usr -o "lowerdir=$packages_root/usr:/usr" /usr ||
     cannot_run "could not lay the packages over /usr (overlay file system)"
-mount -t overlay tembrel-etc -o "lowerdir=$etc_layer:/etc" /etc ||
+mount -t overlay tembrel-etc -o "lowerdir=$packages_root/etc:/etc,upperdir=$TMPDIR/etc,workdir=$TMPDIR/etc-work" /etc ||
     cannot_run "could not lay the packages over /etc (overlay file system)"
 mount -t tmpfs -o mode=0755 tembrel-run /run
-export packages_root etc_layer
+export packages_root
 
 exec unshare --pid --fork --kill-child --mount-proc "$@"
