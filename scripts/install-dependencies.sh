@@ -63,8 +63,6 @@ apt_get_update()
     echo "$report"
 }
 
-# The 32-bit loader, whose start shows whether 32-bit x86 programs run here.
-wine32_loader=/usr/lib/wine/wine
 # binfmt_misc's magic and mask for a 32-bit x86 ELF executable or library.
 i386_magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 i386_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
@@ -92,7 +90,24 @@ add_i386_architecture()
     dpkg --add-architecture i386
 }
 
-runs_32_bit_code() { "$wine32_loader" --version >/dev/null 2>&1; }
+# Whether a 32-bit x86 program runs here, natively or through binfmt_misc:
+# the least such program, which only exits, is run. It must be known before
+# wine32 is installed, whose packages' triggers run 32-bit programs.
+runs_32_bit_code()
+{
+    local program status=0
+    program=$(mktemp)
+    printf '%b' '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00' \
+        '\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00' \
+        '\x00\x00\x00\x00\x00\x00' \
+        '\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x5d\x00\x00\x00' \
+        '\x5d\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00' \
+        '\xb8\x01\x00\x00\x00\x31\xdb\xcd\x80' >"$program"  # exit(0) through int 0x80
+    chmod +x "$program"
+    "$program" 2>/dev/null || status=1
+    rm -f "$program"
+    return "$status"
+}
 
 # A qemu-user at least as new as 8, from the release itself where it has
 # one (Debian 13: 10.0), else from its backports (Debian 12: 7.2, backports
@@ -102,6 +117,7 @@ install_fast_qemu()
     local installed candidate
     installed=$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null || echo 0)
     dpkg --compare-versions "$installed" ge 1:8 && return 0
+    apt_get_update
     candidate=$(apt-cache policy qemu-user | sed -n 's/^ *Candidate: //p')
     if dpkg --compare-versions "${candidate:-0}" ge 1:8; then
         apt_get install -y -q --no-install-recommends qemu-user
@@ -132,18 +148,21 @@ register_emulator()
     fi
 }
 
-[ "$wanted" = "$test_packages" ] && add_i386_architecture
+# qemu first, where it is needed: wine32's packages run 32-bit programs
+# as they are installed.
+if [ "$wanted" = "$test_packages" ]; then
+    add_i386_architecture
+    if ! runs_32_bit_code; then
+        install_fast_qemu
+        register_emulator
+        runs_32_bit_code || {
+            echo "32-bit x86 programs do not run here, even through binfmt_misc" >&2
+            exit 1
+        }
+    fi
+fi
 # shellcheck disable=SC2086
 install_missing $wanted
-
-if [ "$wanted" = "$test_packages" ] && ! runs_32_bit_code; then
-    install_fast_qemu
-    register_emulator
-    runs_32_bit_code || {
-        echo "32-bit x86 programs do not run here, even through binfmt_misc" >&2
-        exit 1
-    }
-fi
 
 # A release (and the tests, which build its cross presets and make it
 # twice): git, which takes the release's files and time from the last
