@@ -199,54 +199,77 @@ name_service_packages=/var/cache/tembrel/name-services
 name_service_modules="myhostname:libnss-myhostname nscd:nscd resolve:libnss-resolve,systemd-resolved
     ldap:libnss-ldapd,nslcd,slapd mdns:libnss-mdns,avahi-daemon"
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-
-# The packages named, and the library packages (lib*) that they need, and
-# those need in turn, that are not installed; of a choice, the first.
-with_missing_libraries()
+# Each package's first choice of every dependency it needs, as lines
+# "PACKAGE NEEDED", for all the packages named at once: each apt-cache call
+# reads the whole package cache again, seconds on a machine with several
+# architectures and no cache file.
+dependencies_of()
 {
-    local queue="$*" seen=" " package needed
-    while [ -n "$queue" ]; do
-        # shellcheck disable=SC2086
-        set -- $queue
-        queue=
-        for package in "$@"; do
-            case "$seen" in *" $package "*) continue ;; esac
-            seen="$seen$package "
-            echo "$package"
-            for needed in $(apt-cache depends --no-recommends --no-suggests --no-conflicts --no-breaks \
-                    --no-replaces --no-enhances "$package" |
-                awk '/^ *\|(Pre)?Depends: / { if (!choice) print $2; choice = 1; next }
-                     /^ *(Pre)?Depends: / { if (!choice) print $2; choice = 0 }'); do
-                needed=${needed%:any}
-                case "$needed" in lib*) installed "$needed" || queue="$queue $needed" ;; esac
-            done
-        done
-    done
+    apt-cache depends --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
+        --no-enhances "$@" |
+        awk '/^[^ ]/ { package = $1; choice = 0; next }
+             /^ *\|(Pre)?Depends: / { if (!choice) print package, $2; choice = 1; next }
+             /^ *(Pre)?Depends: / { if (!choice) print package, $2; choice = 0 }'
 }
 
-# Each module's folder holds exactly the release's current packages: what
-# is there already is kept, what is gone from the release is removed.
+# Each module's folder holds exactly the release's current packages: the
+# module's own, and the library packages (lib*) that they need, and those
+# need in turn, that are not installed. What is there already is kept,
+# what is gone from the release is removed.
 fetch_name_service_packages()
 {
-    local entry module folder wanted uris
+    local entry roots= level package needed installed_packages fresh uris module folder wanted
+    local -A needs=() seen=()
+    installed_packages=" $(dpkg-query -W -f='${db:Status-Status} ${Package} ${Architecture}\n' |
+        awk -v native="$(dpkg --print-architecture)" '$1 == "installed" && ($3 == native || $3 == "all") { print $2 }' |
+        tr '\n' ' ')"
+    for entry in $name_service_modules; do
+        roots="$roots $(tr , ' ' <<<"${entry#*:}")"
+    done
+    level=$roots
+    while [ -n "${level// /}" ]; do
+        fresh=
+        # shellcheck disable=SC2086
+        while read -r package needed; do
+            needed=${needed%:any}
+            case "$needed" in lib*) ;; *) continue ;; esac
+            case "$installed_packages" in *" $needed "*) continue ;; esac
+            needs[$package]="${needs[$package]:-} $needed"
+            [ -n "${seen[$needed]:-}" ] || { seen[$needed]=1; fresh="$fresh $needed"; }
+        done < <(dependencies_of $level)
+        level=$fresh
+    done
+
+    # The files' names, asked where none is present: apt-get names none
+    # that the folder it runs in has already.
+    # shellcheck disable=SC2086
+    uris=$(cd / && apt-get download --print-uris $roots ${!seen[*]}) || {
+        apt_get_update
+        # shellcheck disable=SC2086
+        uris=$(cd / && apt-get download --print-uris $roots ${!seen[*]})
+    }
     for entry in $name_service_modules; do
         module=${entry%%:*}
         folder=$name_service_packages/$module
+        wanted=$(tr , ' ' <<<"${entry#*:}")
+        level=$wanted
+        while [ -n "${level// /}" ]; do
+            fresh=
+            for package in $level; do
+                for needed in ${needs[$package]:-}; do
+                    case " $wanted " in *" $needed "*) ;; *) wanted="$wanted $needed" fresh="$fresh $needed" ;; esac
+                done
+            done
+            level=$fresh
+        done
         mkdir -p "$folder"
-        # shellcheck disable=SC2046
-        wanted=$(with_missing_libraries $(tr , ' ' <<<"${entry#*:}"))
-        # shellcheck disable=SC2086
-        uris=$(cd "$folder" && apt-get download --print-uris $wanted) || {
-            apt_get_update
-            # shellcheck disable=SC2086
-            uris=$(cd "$folder" && apt-get download --print-uris $wanted)
-        }
         (
             cd "$folder"
-            keep=$(awk '{ print $2 }' <<<"$uris")
+            files=$(for package in $wanted; do
+                awk -v p="$package" 'index($2, p "_") == 1 { print $2 }' <<<"$uris"
+            done)
             for file in *.deb; do
-                [ -e "$file" ] && ! grep -qxF "$file" <<<"$keep" && rm "$file"
+                [ -e "$file" ] && ! grep -qxF "$file" <<<"$files" && rm "$file"
             done
             missing=
             for package in $wanted; do
