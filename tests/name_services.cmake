@@ -26,3 +26,4 @@ function(name_service_test module)
 endfunction()
 
 name_service_test(myhostname)
+name_service_test(ldap)
