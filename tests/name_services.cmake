@@ -27,3 +27,4 @@ endfunction()
 
 name_service_test(myhostname)
 name_service_test(ldap)
+name_service_test(nscd)
