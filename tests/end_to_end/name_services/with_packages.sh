@@ -13,12 +13,10 @@
 #
 # Where the packages are missing or do not run, it fails under CI, where
 # the install script must have fetched them, and skips elsewhere: COMMAND
-# can do the same with $cannot_run_status.
+# can do the same with cannot_run.sh.
 set -eu
 
-if [ -n "${CI:-}" ]; then cannot_run_status=1 cannot_run_word=FAIL; else cannot_run_status=77 cannot_run_word=skipped; fi
-export cannot_run_status
-cannot_run() { echo "$cannot_run_word: $*"; exit "$cannot_run_status"; }
+source "$(dirname "$0")/cannot_run.sh"
 
 folder=$1
 shift

@@ -9,14 +9,13 @@
 # nslcd_socket in its environment.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -n "${CI:-}" ]; then cannot_run_word=FAIL status=1; else cannot_run_word=skipped status=77; fi
-cannot_run_status=${cannot_run_status:-$status}
-# cannot_run REASON [LOG]: ends the test with REASON and the end of LOG.
-cannot_run()
+source "$here/../cannot_run.sh"
+# cannot_run_showing REASON LOG: ends the test with REASON and the end of
+# the daemon's LOG.
+cannot_run_showing()
 {
-    echo "$cannot_run_word: $1"
-    [ -n "${2:-}" ] && [ -s "$TMPDIR/$2.log" ] && tail -n 20 "$TMPDIR/$2.log"
-    exit "$cannot_run_status"
+    [ -s "$TMPDIR/$2.log" ] && tail -n 20 "$TMPDIR/$2.log"
+    cannot_run "$1"
 }
 
 # nslcd reads /etc/nslcd.conf and no other: it goes into the namespace's
@@ -44,7 +43,7 @@ rootdn "cn=admin,dc=tembrel,dc=test"
 directory $ldap/data
 EOF
 /usr/sbin/slapadd -q -f "$ldap/slapd.conf" -l "$here/hosts.ldif" >"$TMPDIR/slapadd.log" 2>&1 ||
-    cannot_run "slapadd could not load hosts.ldif" slapadd
+    cannot_run_showing "slapadd could not load hosts.ldif" slapadd
 
 # nslcd's own time-outs, small as a user whose directory is near sets them:
 # 2 s for a bind and a search, and a server found down tried again for 1 s
@@ -81,8 +80,8 @@ ldap_ready()
     return 1
 }
 ldap_ready || {
-    [ -S /run/slapd/ldapi ] || cannot_run "slapd did not start listening on /run/slapd/ldapi" slapd
-    cannot_run "nslcd did not answer a lookup within 5 s" nslcd
+    [ -S /run/slapd/ldapi ] || cannot_run_showing "slapd did not start listening on /run/slapd/ldapi" slapd
+    cannot_run_showing "nslcd did not answer a lookup within 5 s" nslcd
 }
 
 export slapd_pid nslcd_pid nslcd_socket

@@ -7,8 +7,7 @@
 # The table (re)starts it with the same functions (daemon.sh).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -n "${CI:-}" ]; then cannot_run_word=FAIL; else cannot_run_word=skipped; fi
-cannot_run() { echo "$cannot_run_word: $*"; exit "${cannot_run_status:-77}"; }
+source "$here/../cannot_run.sh"
 
 # nscd writes its socket and shared cache under /run: the namespace's own
 # only under with_packages.sh, which sets packages_root.
