@@ -21,7 +21,8 @@ pause_resolved()
 
 # What the module answers: the official name is the end of a chain of
 # names, with no aliases; no-data, records of another type, and a server's
-# failure or refusal all come as "not found", 1001.
+# failure or refusal all come as "not found", 1001 (systemd 252; the
+# reference has the say wherever another version answers otherwise).
 name_services resolve
 #     name                   status  arguments
 check found                  0       ready.tembrel.test
