@@ -7,11 +7,7 @@
 # $resolved_functions, to stop and restart the daemon.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-cannot_run()
-{
-    if [ "$cannot_run_status" = 77 ]; then echo "skipped: $*"; else echo "FAIL: $*"; fi
-    exit "$cannot_run_status"
-}
+source "$here/../cannot_run.sh"
 # shellcheck source=resolved.sh
 source "$here/resolved.sh"
 export resolved_functions=$here/resolved.sh
