@@ -25,3 +25,4 @@ function(name_service_test module)
   set_tests_properties(name_service.${module} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endfunction()
 
+name_service_test(mdns)
