@@ -13,10 +13,10 @@
 #
 # Where the packages are missing or do not run, it fails under CI, where
 # the install script must have fetched them, and skips elsewhere: COMMAND
-# can do the same with cannot_run.sh.
+# can do the same with test_namespace.sh.
 set -eu
 
-source "$(dirname "$0")/cannot_run.sh"
+source "$(dirname "$0")/test_namespace.sh"
 
 folder=$1
 shift

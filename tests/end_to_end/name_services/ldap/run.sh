@@ -9,7 +9,7 @@
 # nslcd_socket in its environment.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../cannot_run.sh"
+source "$here/../test_namespace.sh"
 # cannot_run_showing REASON LOG: ends the test with REASON and the end of
 # the daemon's LOG.
 cannot_run_showing()
@@ -20,10 +20,7 @@ cannot_run_showing()
 
 # nslcd reads /etc/nslcd.conf and no other: it goes into the namespace's
 # own /etc, the overlay of with_packages.sh whose writes stay in $TMPDIR.
-# (Here /proc/1 is this process namespace's first process, in the same
-# mount namespace: the overlay itself is what tells.)
-[ "$(findmnt -n -o SOURCE /etc)" = tembrel-etc ] && [ -n "${packages_root:-}" ] ||
-    cannot_run "/etc is not the test's own overlay (run under with_packages.sh)"
+require_own_etc_and_run
 [ -x /usr/sbin/slapd ] && [ -x /usr/sbin/nslcd ] || cannot_run "slapd or nslcd is not in the unpacked packages"
 
 ldap=$TMPDIR/ldap

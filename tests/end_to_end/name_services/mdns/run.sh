@@ -9,29 +9,17 @@
 # where nss-mdns asks, in $avahi_socket; ends the daemon by its pid and
 # exits with COMMAND's status.
 set -eu
-# with_packages.sh exports cannot_run_status: 1 under CI, else 77.
-cannot_run()
-{
-    if [ "$cannot_run_status" = 1 ]; then echo "FAIL: $*"; else echo "skipped: $*"; fi
-    exit "$cannot_run_status"
-}
+source "$(dirname "$0")/../test_namespace.sh"
 
 # Links and users are added to the namespace only: its own /etc overlay,
 # and a network with nothing but loopback in it.
-[ "$(findmnt -n -o SOURCE /etc)" = tembrel-etc ] ||
-    cannot_run "/etc is not the test's own overlay (run under with_packages.sh)"
+require_own_etc_and_run
 [ "$(ip -o link show | cut -d: -f2 | tr -d ' ')" = lo ] ||
     cannot_run "the network namespace holds more than loopback: not the test's own"
-
-ip link add tembrel0 type veth peer name tembrel1 ||
-    cannot_run "could not add a veth pair for mDNS"
-ip address add 169.254.10.1/16 dev tembrel0
-ip link set tembrel0 multicast on up
-ip link set tembrel1 multicast on up
+add_link 169.254.10.1/16
 
 # avahi-daemon looks its user up even when it keeps root.
-grep -q '^avahi:' /etc/passwd || echo 'avahi:x:990:990:avahi:/nonexistent:/usr/sbin/nologin' >>/etc/passwd
-grep -q '^avahi:' /etc/group || echo 'avahi:x:990:' >>/etc/group
+add_system_user avahi
 
 mkdir -p /etc/avahi
 cat >/etc/avahi/hosts <<'EOF'

@@ -7,7 +7,7 @@
 # The table (re)starts it with the same functions (daemon.sh).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../cannot_run.sh"
+source "$here/../test_namespace.sh"
 
 # nscd writes its socket and shared cache under /run: the namespace's own
 # only under with_packages.sh, which sets packages_root.
