@@ -20,6 +20,8 @@
 # with reference_never_ends=yes is one whose lookup the C library alone
 # never ends: the reference must still be running when within= ends it,
 # and the tool must have ended in time with the row's failure line. A row
+# run with neither_ends=yes is one that holds every program, the tool too:
+# both must still be running when within= ends them. A row
 # run with before_each_run=COMMAND runs COMMAND (a function of the table,
 # say one that pauses a daemon for a while) before each run, and waits for
 # whatever it left running in the background after each.
@@ -60,13 +62,12 @@ reference_fields()
     awk '$1 == "h_errno" { print "failure " ($2 >= 1 && $2 <= 4 ? 1000 + $2 : 1003); next } { print }' "$1"
 }
 
+# Becomes "$@", bounded by within=: run it in a subshell.
 bounded()
 {
-    if [ -n "${within:-}" ]; then
-        timeout --signal=KILL "$(awk -v s="$within" -v f="${TEMBREL_SLOWDOWN:-1}" 'BEGIN { print s * f }')" "$@"
-    else
-        "$@"
-    fi
+    [ -n "${within:-}" ] &&
+        exec timeout --signal=KILL "$(awk -v s="$within" -v f="${TEMBREL_SLOWDOWN:-1}" 'BEGIN { print s * f }')" "$@"
+    exec "$@"
 }
 
 # Runs "$@" bounded, with before_each_run, and sets took_ns and
@@ -78,7 +79,8 @@ timed_run()
     [ -n "${before_each_run:-}" ] && $before_each_run
     run_status=0
     started=$(date +%s%N)
-    bounded "$@" >"$output" 2>"$errors" || run_status=$?
+    # The shell's own word on a run that the bound killed goes nowhere.
+    { (bounded "$@") >"$output" 2>"$errors"; } 2>/dev/null || run_status=$?
     took_ns=$(($(date +%s%N) - started))
     wait
 }
@@ -117,9 +119,14 @@ compare()
             [ "${answers_race:-}" = yes ] && [ "$tries" -lt 10 ] && ! cmp -s "$work/tool" "$work/reference"
         do :; done
         [ "$tries" -gt 1 ] && note=", the servers' answers raced: the reference gave it on try $tries"
-        [ "$tool_status" = "$status" ] || problems+=("tool's exit status $tool_status, expected $status")
+        [ "$tool_status" = "$status" ] || [ "${neither_ends:-}" = yes ] ||
+            problems+=("tool's exit status $tool_status, expected $status")
         [ -s "$work/tool_err" ] && problems+=("tool's standard error is not empty")
-        if [ "${reference_never_ends:-}" = yes ]; then
+        if [ "${neither_ends:-}" = yes ]; then
+            [ "$tool_status" = 137 ] && [ "$reference_status" = 137 ] ||
+                problems+=("the tool (status $tool_status) or the reference (status $reference_status) ended, where both should still wait when within= ends them")
+            cp "$work/tool" "$work/reference"
+        elif [ "${reference_never_ends:-}" = yes ]; then
             [ "$reference_status" = 137 ] ||
                 problems+=("the reference ended (status $reference_status), where it should still wait when within= ends it")
             failure_fields "$expected_failure" >"$work/reference"
@@ -128,7 +135,7 @@ compare()
         fi
         cmp -s "$work/tool" "$work/reference" || problems+=("the answers differ")
         late=
-        [ "${reference_never_ends:-}" = yes ] || [ "$tool_ns" -le $((reference_ns + 100000000)) ] ||
+        [ "${reference_never_ends:-}${neither_ends:-}" != "" ] || [ "$tool_ns" -le $((reference_ns + 100000000)) ] ||
             late="the tool took $(seconds "$tool_ns"), the reference $(seconds "$reference_ns")"
         [ "${#problems[@]}" = 0 ] && [ -n "$late" ] && [ "$timings" -lt 3 ]
     do :; done
@@ -136,7 +143,10 @@ compare()
     local took
     took="$(seconds "$tool_ns"), reference $(seconds "$reference_ns")"
     if [ "${#problems[@]}" = 0 ]; then
-        echo "ok   $name ($took$note): $(sed -n '2,$p' "$work/tool" | paste -sd ' ' | cut -c 1-120)"
+        local answer
+        answer=$(sed -n '2,$p' "$work/tool" | paste -sd ' ' | cut -c 1-120)
+        [ "${neither_ends:-}" = yes ] && answer="both still waiting when the bound ended them"
+        echo "ok   $name ($took$note): $answer"
         passes=$((passes + 1))
         return
     fi

@@ -52,6 +52,11 @@ name_services "files mdns4_minimal [NOTFOUND=return] dns"
 name_servers 127.0.0.2  # never answers
 check silent_name_server_local_name    0 printer.local
 check silent_name_server_reverse       0 169.254.10.2
+# A server that takes that query over TCP and never answers holds every
+# .local lookup for ever, the tool's too: its bound watches the C
+# library's own resolver state, not the module's.
+name_servers 127.0.0.6
+within=3 neither_ends=yes check tcp_stall_holds_every_program 0 printer.local
 name_servers 127.0.0.1
 
 # nss-mdns waits for its daemon without a time-out: paused for 2 s, it

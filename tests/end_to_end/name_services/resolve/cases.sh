@@ -82,7 +82,9 @@ start_resolved
 # (up to its own 120 s), and so does every program, the tool too; then
 # the answer comes. A server behind the daemon that never answers, over
 # UDP or over TCP, holds the module for those whole 120 s (then 1002),
-# every program alike: too long for a row.
+# every program alike: the row shows them both still waiting after 3 s.
+name_services resolve
+within=3 neither_ends=yes check silent_server_holds_every_program 0 silent.tembrel.test
 name_services resolve
 before_each_run=pause_resolved within=10 check paused_daemon 0 ready.tembrel.test
 before_each_run=pause_resolved within=10 check paused_daemon_reverse 0 10.7.8.9
