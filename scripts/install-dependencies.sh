@@ -19,6 +19,10 @@
 #   - binfmt_misc is mounted if it is not, and the entry tembrel-i386 hands
 #     32-bit x86 programs to qemu-i386. An entry that something else
 #     registered for them is never replaced or removed: then none is added.
+#     This comes before wine32 is installed, whose packages run 32-bit
+#     programs as they are set up.
+# And the name service modules that the tests try the tool against are
+# fetched, not installed, into /var/cache/tembrel/name-services/.
 set -eu
 
 # Each list names a release's default packages (libclang-rt-dev is the
