@@ -99,8 +99,15 @@ add_i386_architecture()
 # wine32 is installed, whose packages' triggers run 32-bit programs.
 runs_32_bit_code()
 {
-    local program status=0
-    program=$(mktemp)
+    local program folder status=0
+    # In a folder where programs may run: a noexec /tmp would say no.
+    for folder in "${TMPDIR:-/tmp}" /var/tmp /root /; do
+        program=$(mktemp -p "$folder" 2>/dev/null) || continue
+        cp /bin/true "$program" && chmod +x "$program" && "$program" 2>/dev/null && break
+        rm -f "$program"
+        program=
+    done
+    [ -n "$program" ] || { echo "no folder here lets a program run" >&2; return 1; }
     printf '%b' '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00' \
         '\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00' \
         '\x00\x00\x00\x00\x00\x00' \
@@ -204,29 +211,63 @@ name_service_modules="myhostname:libnss-myhostname nscd:nscd resolve:libnss-reso
     ldap:libnss-ldapd,nslcd,slapd mdns:libnss-mdns,avahi-daemon"
 
 # Each package's first choice of every dependency it needs, as lines
-# "PACKAGE NEEDED", for all the packages named at once: each apt-cache call
-# reads the whole package cache again, seconds on a machine with several
-# architectures and no cache file.
+# "PACKAGE NEEDED RELATION VERSION" ("- -" where no version is asked), for
+# all the packages named at once: each apt-cache call reads the whole
+# package cache again, seconds on a machine with several architectures
+# and no cache file.
 dependencies_of()
 {
-    apt-cache depends --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
-        --no-enhances "$@" |
-        awk '/^[^ ]/ { package = $1; choice = 0; next }
-             /^ *\|(Pre)?Depends: / { if (!choice) print package, $2; choice = 1; next }
-             /^ *(Pre)?Depends: / { if (!choice) print package, $2; choice = 0 }'
+    apt-cache show --no-all-versions "$@" |
+        awk '/^Package: / { package = $2 }
+             /^(Pre-)?Depends: / {
+                 sub(/^[^:]*: /, "")
+                 count = split($0, needs, /, /)
+                 for (i = 1; i <= count; i++) {
+                     first = needs[i]; sub(/ *\|.*/, "", first)
+                     name = first; sub(/[ :].*/, "", name)
+                     relation = "- -"
+                     if (index(first, "(")) {
+                         relation = substr(first, index(first, "(") + 1); sub(/\).*/, "", relation)
+                     }
+                     print package, name, relation
+                 }
+             }'
+}
+
+# Whether the version installed meets a dependency's relation to VERSION.
+meets()
+{
+    local installed=$1 relation=$2 version=$3
+    case "$relation" in
+        -) return 0 ;;
+        '=') relation=eq ;; '>=') relation=ge ;; '<=') relation=le ;; '>>') relation=gt ;; '<<') relation=lt ;;
+    esac
+    dpkg --compare-versions "$installed" "$relation" "$version"
 }
 
 # Each module's folder holds exactly the release's current packages: the
 # module's own, and the library packages (lib*) that they need, and those
-# need in turn, that are not installed. What is there already is kept,
-# what is gone from the release is removed.
+# need in turn, that are not installed in a version they can use (a
+# daemon's private library must be of its own version). What is there
+# already is kept, what is gone from the release is removed. A version
+# that the mirror no longer has (the package lists were old) is fetched
+# again once the lists are brought up to date.
 fetch_name_service_packages()
 {
-    local entry roots= level package needed installed_packages fresh uris module folder wanted
-    local -A needs=() seen=()
-    installed_packages=" $(dpkg-query -W -f='${db:Status-Status} ${Package} ${Architecture}\n' |
-        awk -v native="$(dpkg --print-architecture)" '$1 == "installed" && ($3 == native || $3 == "all") { print $2 }' |
-        tr '\n' ' ')"
+    try_fetching_name_service_packages || {
+        apt_get_update
+        try_fetching_name_service_packages
+    }
+}
+
+try_fetching_name_service_packages()
+{
+    local entry roots= level package needed relation version fresh uris module folder wanted
+    local -A installed=() needs=() seen=()
+    while read -r package version; do
+        installed[$package]=$version
+    done < <(dpkg-query -W -f='${db:Status-Status} ${Package} ${Architecture} ${Version}\n' |
+        awk -v native="$(dpkg --print-architecture)" '$1 == "installed" && ($3 == native || $3 == "all") { print $2, $4 }')
     for entry in $name_service_modules; do
         roots="$roots $(tr , ' ' <<<"${entry#*:}")"
     done
@@ -234,10 +275,9 @@ fetch_name_service_packages()
     while [ -n "${level// /}" ]; do
         fresh=
         # shellcheck disable=SC2086
-        while read -r package needed; do
-            needed=${needed%:any}
+        while read -r package needed relation version; do
             case "$needed" in lib*) ;; *) continue ;; esac
-            case "$installed_packages" in *" $needed "*) continue ;; esac
+            [ -n "${installed[$needed]:-}" ] && meets "${installed[$needed]}" "$relation" "$version" && continue
             needs[$package]="${needs[$package]:-} $needed"
             [ -n "${seen[$needed]:-}" ] || { seen[$needed]=1; fresh="$fresh $needed"; }
         done < <(dependencies_of $level)
@@ -245,13 +285,10 @@ fetch_name_service_packages()
     done
 
     # The files' names, asked where none is present: apt-get names none
-    # that the folder it runs in has already.
+    # that the folder it runs in has already. (This function runs where
+    # set -e does not hold: each failure returns.)
     # shellcheck disable=SC2086
-    uris=$(cd / && apt-get download --print-uris $roots ${!seen[*]}) || {
-        apt_get_update
-        # shellcheck disable=SC2086
-        uris=$(cd / && apt-get download --print-uris $roots ${!seen[*]})
-    }
+    uris=$(cd / && apt-get download --print-uris $roots ${!seen[*]}) || return 1
     for entry in $name_service_modules; do
         module=${entry%%:*}
         folder=$name_service_packages/$module
@@ -284,7 +321,7 @@ fetch_name_service_packages()
             echo "fetching for the $module name service tests:$missing"
             # shellcheck disable=SC2086
             apt-get download -q -o APT::Sandbox::User=root $missing
-        )
+        ) || return 1
     done
 }
 
