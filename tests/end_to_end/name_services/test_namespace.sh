@@ -4,7 +4,10 @@
 # cannot_run REASON ends a test that cannot run here. Under CI, where the
 # install script has put everything a test needs in place, that is a
 # failure; elsewhere a skip (CTest's SKIP_RETURN_CODE 77).
-if [ -n "${CI:-}" ]; then cannot_run_word=FAIL cannot_run_status=1; else cannot_run_word=skipped cannot_run_status=77; fi
+case "${CI:-}" in
+    '' | false | 0) cannot_run_word=skipped cannot_run_status=77 ;;
+    *) cannot_run_word=FAIL cannot_run_status=1 ;;
+esac
 cannot_run() { echo "$cannot_run_word: $*"; exit "$cannot_run_status"; }
 
 # Ends the test unless /etc and /run are the ones with_packages.sh laid

@@ -20,9 +20,9 @@ pause_resolved()
 }
 
 # What the module answers: the official name is the end of a chain of
-# names, with no aliases; no-data, records of another type, and a server's
-# failure or refusal all come as "not found", 1001 (systemd 252; the
-# reference has the say wherever another version answers otherwise).
+# names, with no aliases; a server's failure or refusal comes as "not
+# found", 1001, and so do no-data and records of another type with
+# systemd 252, where 257 says "no data", 1004 (the reference has the say).
 name_services resolve
 #     name                   status  arguments
 check found                  0       ready.tembrel.test
