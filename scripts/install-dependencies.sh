@@ -263,7 +263,7 @@ fetch_name_service_packages()
 try_fetching_name_service_packages()
 {
     local entry roots= level package needed relation version fresh uris module folder wanted
-    local -A installed=() needs=() seen=()
+    local -A installed=() needs=() seen=() exact=()
     while read -r package version; do
         installed[$package]=$version
     done < <(dpkg-query -W -f='${db:Status-Status} ${Package} ${Architecture} ${Version}\n' |
@@ -278,17 +278,21 @@ try_fetching_name_service_packages()
         while read -r package needed relation version; do
             case "$needed" in lib*) ;; *) continue ;; esac
             [ -n "${installed[$needed]:-}" ] && meets "${installed[$needed]}" "$relation" "$version" && continue
+            # A version asked exactly is fetched so, whatever apt's candidate.
+            [ "$relation" = = ] && exact[$needed]=$version
             needs[$package]="${needs[$package]:-} $needed"
             [ -n "${seen[$needed]:-}" ] || { seen[$needed]=1; fresh="$fresh $needed"; }
         done < <(dependencies_of $level)
         level=$fresh
     done
 
+    # What to download: a package, or package=version where asked exactly.
+    specs() { local p; for p in "$@"; do echo "$p${exact[$p]:+=${exact[$p]}}"; done; }
     # The files' names, asked where none is present: apt-get names none
-    # that the folder it runs in has already. (This function runs where
-    # set -e does not hold: each failure returns.)
+    # that the folder it runs in has already. (The first try runs where
+    # set -e does not hold: every failure must return.)
     # shellcheck disable=SC2086
-    uris=$(cd / && apt-get download --print-uris $roots ${!seen[*]}) || return 1
+    uris=$(cd / && apt-get download --print-uris $(specs $roots ${!seen[*]})) || return 1
     for entry in $name_service_modules; do
         module=${entry%%:*}
         folder=$name_service_packages/$module
@@ -303,9 +307,9 @@ try_fetching_name_service_packages()
             done
             level=$fresh
         done
-        mkdir -p "$folder"
+        mkdir -p "$folder" || return 1
         (
-            cd "$folder"
+            cd "$folder" || exit 1
             files=$(for package in $wanted; do
                 awk -v p="$package" 'index($2, p "_") == 1 { print $2 }' <<<"$uris"
             done)
@@ -320,7 +324,7 @@ try_fetching_name_service_packages()
             [ -z "$missing" ] && exit 0
             echo "fetching for the $module name service tests:$missing"
             # shellcheck disable=SC2086
-            apt-get download -q -o APT::Sandbox::User=root $missing
+            apt-get download -q -o APT::Sandbox::User=root $(specs $missing)
         ) || return 1
     done
 }

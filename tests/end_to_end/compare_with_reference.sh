@@ -125,6 +125,7 @@ compare()
         if [ "${neither_ends:-}" = yes ]; then
             [ "$tool_status" = 137 ] && [ "$reference_status" = 137 ] ||
                 problems+=("the tool (status $tool_status) or the reference (status $reference_status) ended, where both should still wait when within= ends them")
+            grep -qE '^(failure |name .)' "$work/tool" && problems+=("the tool printed an answer before it was ended")
             cp "$work/tool" "$work/reference"
         elif [ "${reference_never_ends:-}" = yes ]; then
             [ "$reference_status" = 137 ] ||
@@ -135,7 +136,8 @@ compare()
         fi
         cmp -s "$work/tool" "$work/reference" || problems+=("the answers differ")
         late=
-        [ "${reference_never_ends:-}${neither_ends:-}" != "" ] || [ "$tool_ns" -le $((reference_ns + 100000000)) ] ||
+        [ "${reference_never_ends:-}" = yes ] || [ "${neither_ends:-}" = yes ] ||
+            [ "$tool_ns" -le $((reference_ns + 100000000)) ] ||
             late="the tool took $(seconds "$tool_ns"), the reference $(seconds "$reference_ns")"
         [ "${#problems[@]}" = 0 ] && [ -n "$late" ] && [ "$timings" -lt 3 ]
     do :; done

@@ -81,8 +81,9 @@ start_resolved
 # The daemon paused for 2 s as the lookup starts: the module waits for it
 # (up to its own 120 s), and so does every program, the tool too; then
 # the answer comes. A server behind the daemon that never answers, over
-# UDP or over TCP, holds the module for those whole 120 s (then 1002),
-# every program alike: the row shows them both still waiting after 3 s.
+# UDP or over TCP, holds the module for those whole 120 s (then 1002 or
+# 1003), every program alike: the row shows them both still waiting after
+# 3 s.
 name_services resolve
 within=3 neither_ends=yes check silent_server_holds_every_program 0 silent.tembrel.test
 name_services resolve
