@@ -287,12 +287,12 @@ try_fetching_name_service_packages()
     done
 
     # What to download: a package, or package=version where asked exactly.
-    specs() { local p; for p in "$@"; do echo "$p${exact[$p]:+=${exact[$p]}}"; done; }
+    download_names() { local p; for p in "$@"; do echo "$p${exact[$p]:+=${exact[$p]}}"; done; }
     # The files' names, asked where none is present: apt-get names none
     # that the folder it runs in has already. (The first try runs where
     # set -e does not hold: every failure must return.)
     # shellcheck disable=SC2086
-    uris=$(cd / && apt-get download --print-uris $(specs $roots ${!seen[*]})) || return 1
+    uris=$(cd / && apt-get download --print-uris $(download_names $roots ${!seen[*]})) || return 1
     for entry in $name_service_modules; do
         module=${entry%%:*}
         folder=$name_service_packages/$module
@@ -324,7 +324,7 @@ try_fetching_name_service_packages()
             [ -z "$missing" ] && exit 0
             echo "fetching for the $module name service tests:$missing"
             # shellcheck disable=SC2086
-            apt-get download -q -o APT::Sandbox::User=root $(specs $missing)
+            apt-get download -q -o APT::Sandbox::User=root $(download_names $missing)
         ) || return 1
     done
 }
