@@ -310,16 +310,14 @@ try_fetching_name_service_packages()
         mkdir -p "$folder" || return 1
         (
             cd "$folder" || exit 1
-            files=$(for package in $wanted; do
-                awk -v p="$package" 'index($2, p "_") == 1 { print $2 }' <<<"$uris"
-            done)
-            for file in *.deb; do
-                [ -e "$file" ] && ! grep -qxF "$file" <<<"$files" && rm "$file"
-            done
-            missing=
+            files= missing=
             for package in $wanted; do
                 file=$(awk -v p="$package" 'index($2, p "_") == 1 { print $2 }' <<<"$uris")
+                files="$files$file"$'\n'
                 [ -e "$file" ] || missing="$missing $package"
+            done
+            for file in *.deb; do
+                [ -e "$file" ] && ! grep -qxF "$file" <<<"$files" && rm "$file"
             done
             [ -z "$missing" ] && exit 0
             echo "fetching for the $module name service tests:$missing"

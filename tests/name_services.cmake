@@ -13,11 +13,11 @@ set(name_services ${end_to_end}/name_services)
 
 # name_service_test(MODULE): the table name_services/MODULE/cases.sh, run
 # by name_services/MODULE/run.sh (which starts and ends the module's
-# daemons) in the DNS test bed, with the module's packages laid over the
-# namespace's files.
+# daemons) in the DNS test bed, with its files, and with the module's
+# packages laid over the namespace's files.
 function(name_service_test module)
   add_test(NAME name_service.${module}
-    COMMAND ${end_to_end}/in_namespace.sh ${name_services}/${module} ${with_dns}
+    COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/dns ${with_dns}
             ${name_services}/with_packages.sh ${TEMBREL_NAME_SERVICE_PACKAGES}/${module}
             ${name_services}/${module}/run.sh
             ${end_to_end}/compare_with_reference.sh ${name_services}/${module}/cases.sh

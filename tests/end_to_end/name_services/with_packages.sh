@@ -20,7 +20,6 @@ source "$(dirname "$0")/test_namespace.sh"
 
 folder=$1
 shift
-set -- "$@"
 ls "$folder"/*.deb >/dev/null 2>&1 ||
     cannot_run "no packages in $folder: scripts/install-dependencies.sh test fetches them"
 mountpoint -q "$TMPDIR" || cannot_run "TMPDIR is not the namespace's own (run under in_namespace.sh)"

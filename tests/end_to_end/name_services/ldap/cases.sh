@@ -1,16 +1,7 @@
 # The tool against nss-ldapd: nslcd in front of slapd, whose ipHost entries
 # are those of hosts.ldif (run.sh starts both, and exports their pids).
 
-# Rows change the name services by rewriting this file, bound once over
-# the namespace's own.
-cp /etc/nsswitch.conf "$work"
-mount --bind "$work/nsswitch.conf" /etc/nsswitch.conf
-
-# The name services in force for the rows that follow.
-name_services()
-{
-    printf 'hosts: %s\n' "$1" >"$work/nsswitch.conf"
-}
+source "$cases/../rows.sh"
 
 # Waits until a daemon the table ended has gone (a zombie of run.sh's
 # counts as gone), so that the next row meets it gone.
@@ -26,9 +17,6 @@ until_ended()
     return 1
 }
 
-# Paused for 2 s from just before the lookup: both runs wait for it.
-pause_slapd() { kill -STOP "$slapd_pid"; (sleep 2; kill -CONT "$slapd_pid") & }
-pause_nslcd() { kill -STOP "$nslcd_pid"; (sleep 2; kill -CONT "$nslcd_pid") & }
 
 long_name=$(printf 'a%.0s' {1..300})
 
@@ -74,10 +62,10 @@ check not_unavailable_returns_reverse 0 10.0.0.1
 # slapd, then nslcd, paused for 2 s mid-lookup: the lookup waits, in the
 # tool as in any program (no TCP exchange of the resolver's to bound).
 name_services "files ldap"
-before_each_run=pause_slapd check slapd_paused          0 directory.tembrel.test
-before_each_run=pause_slapd check slapd_paused_reverse  0 10.40.0.1
-before_each_run=pause_nslcd check nslcd_paused          0 directory.tembrel.test
-before_each_run=pause_nslcd check nslcd_paused_reverse  0 10.40.0.1
+before_each_run="pause_for_2_s $slapd_pid" check slapd_paused          0 directory.tembrel.test
+before_each_run="pause_for_2_s $slapd_pid" check slapd_paused_reverse  0 10.40.0.1
+before_each_run="pause_for_2_s $nslcd_pid" check nslcd_paused          0 directory.tembrel.test
+before_each_run="pause_for_2_s $nslcd_pid" check nslcd_paused_reverse  0 10.40.0.1
 
 # nslcd's socket missing: the directory is UNAVAIL (1001 as the last
 # service), and [!UNAVAIL=return] or [NOTFOUND=return] go on to DNS.

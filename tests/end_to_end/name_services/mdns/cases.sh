@@ -4,16 +4,7 @@
 # namespace's own. The hosts file has inhosts.local; dnsmasq has no .local
 # names.
 
-# The name services and name servers in force for the rows that follow,
-# in the namespace's own /etc (run.sh checked it).
-name_services()
-{
-    printf 'hosts: %s\n' "$1" >/etc/nsswitch.conf
-}
-name_servers()
-{
-    printf 'nameserver %s\noptions timeout:1 attempts:1\n' "$@" >/etc/resolv.conf
-}
+source "$cases/../rows.sh"
 
 # Debian's own line. mdns4_minimal takes only names of two labels ending
 # in .local and reverses of link-local addresses; everything else goes on
@@ -62,13 +53,8 @@ name_servers 127.0.0.1
 # nss-mdns waits for its daemon without a time-out: paused for 2 s, it
 # holds every program, the tool too, as long. Names it does not take are
 # not held.
-pause_avahi()
-{
-    kill -STOP "$avahi_pid"
-    { sleep 2; kill -CONT "$avahi_pid"; } &
-}
-within=20 before_each_run=pause_avahi check daemon_paused_2_s 0 printer.local
-within=20 before_each_run=pause_avahi check daemon_paused_other_names 0 ready.tembrel.test
+within=20 before_each_run="pause_for_2_s $avahi_pid" check daemon_paused_2_s 0 printer.local
+within=20 before_each_run="pause_for_2_s $avahi_pid" check daemon_paused_other_names 0 ready.tembrel.test
 
 # The daemon killed, its socket left behind: nothing listens there, the
 # module is unavailable at once (1003 alone) and the lookup goes on, past

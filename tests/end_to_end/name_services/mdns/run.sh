@@ -21,6 +21,8 @@ add_link 169.254.10.1/16
 # avahi-daemon looks its user up even when it keeps root.
 add_system_user avahi
 
+# A .local name of the hosts file's, for the rows that go on past mDNS.
+echo '169.254.20.20 inhosts.local' >>/etc/hosts
 mkdir -p /etc/avahi
 cat >/etc/avahi/hosts <<'EOF'
 169.254.10.2 printer.local

@@ -5,11 +5,7 @@
 # and its place among the other modules, reach the tool as they reach any
 # program.
 
-# The rows set the name services by rewriting this file, bound once over
-# the namespace's own (see dns/cases.sh).
-cp /etc/nsswitch.conf "$work"
-mount --bind "$work/nsswitch.conf" /etc/nsswitch.conf
-name_services() { printf 'hosts: %s\n' "$1" >"$work/nsswitch.conf"; }
+source "$cases/../rows.sh"
 
 name_services myhostname
 #     name                     status  arguments

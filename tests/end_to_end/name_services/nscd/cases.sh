@@ -4,19 +4,9 @@
 # too: the answer and its failure number are nscd's, and they must be the
 # reference program's.
 
-# Rows change the name services and servers by rewriting these two files,
-# bound once over the namespace's own: a file bound twice would be left a
-# mount point that the work folder could not remove. nscd reads both
-# again when they change, and empties its hosts cache.
-cp /etc/nsswitch.conf /etc/resolv.conf "$work"
-mount --bind "$work/nsswitch.conf" /etc/nsswitch.conf
-mount --bind "$work/resolv.conf" /etc/resolv.conf
-name_services() { printf 'hosts: %s\n' "$1" >"$work/nsswitch.conf"; }
-name_servers()
-{
-    printf 'nameserver %s\n' "$@" >"$work/resolv.conf"
-    printf 'options timeout:1 attempts:1\n' >>"$work/resolv.conf"
-}
+# nscd reads nsswitch.conf and resolv.conf again when a row changes them,
+# and empties its hosts cache.
+source "$cases/../rows.sh"
 
 source "$cases/daemon.sh"
 nscd_pid() { cat "$nscd_pid_file"; }
@@ -83,8 +73,7 @@ before_each_run=forget_hosts
 pause_nscd()
 {
     forget_hosts
-    kill -s STOP "$(nscd_pid)"
-    (sleep 2; kill -s CONT "$(nscd_pid)") &
+    pause_for_2_s "$(nscd_pid)"
 }
 before_each_run=pause_nscd
 check paused_nscd_found            0 many.tembrel.test

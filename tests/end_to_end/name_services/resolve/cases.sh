@@ -4,20 +4,7 @@
 # shellcheck source=resolved.sh
 source "$resolved_functions"
 
-# Rows change the name services by rewriting this file, bound once over
-# the namespace's own (see dns/cases.sh).
-cp /etc/nsswitch.conf "$work"
-mount --bind "$work/nsswitch.conf" /etc/nsswitch.conf
-name_services() { printf 'hosts: %s\n' "$1" >"$work/nsswitch.conf"; }
-
-# Pauses the daemon for 2 s, resumed in the background, as a run starts.
-pause_resolved()
-{
-    local pid
-    pid=$(resolved_pid)
-    kill -STOP "$pid"
-    { sleep 2; kill -CONT "$pid"; } &
-}
+source "$cases/../rows.sh"
 
 # What the module answers: the official name is the end of a chain of
 # names, with no aliases; a server's failure or refusal comes as "not
@@ -87,10 +74,10 @@ start_resolved
 name_services resolve
 within=3 neither_ends=yes check silent_server_holds_every_program 0 silent.tembrel.test
 name_services resolve
-before_each_run=pause_resolved within=10 check paused_daemon 0 ready.tembrel.test
-before_each_run=pause_resolved within=10 check paused_daemon_reverse 0 10.7.8.9
+before_each_run="pause_for_2_s $(resolved_pid)" within=10 check paused_daemon 0 ready.tembrel.test
+before_each_run="pause_for_2_s $(resolved_pid)" within=10 check paused_daemon_reverse 0 10.7.8.9
 name_services "files resolve [!UNAVAIL=return] dns"
-before_each_run=pause_resolved within=10 check paused_daemon_ubuntu_order 0 nope.tembrel.test
+before_each_run="pause_for_2_s $(resolved_pid)" within=10 check paused_daemon_ubuntu_order 0 nope.tembrel.test
 
 # After the faults the daemon answers as before.
 name_services resolve
