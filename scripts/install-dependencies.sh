@@ -33,7 +33,7 @@ set -eu
 # /etc/hosts (which netbase makes), /etc/resolv.conf and /etc/nsswitch.conf.
 build_packages="cmake g++ make libgtest-dev"  # the release build has the unit tests too
 musl_packages="musl-tools"  # the linux-musl preset: musl's headers, libc.a and start files
-test_packages="$build_packages $musl_packages iproute2 util-linux netbase dnsmasq-base valgrind groff-base dpkg-dev devscripts lintian
+test_packages="$build_packages $musl_packages iproute2 util-linux netbase dnsmasq-base valgrind groff-base dpkg-dev devscripts lintian shellcheck
     clang libclang-rt-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386"
 bench_packages="$build_packages $musl_packages iproute2 util-linux netbase valgrind time"
 
@@ -135,8 +135,8 @@ install_fast_qemu()
         return
     fi
     local uri
-    if ! apt-get indextargets --format '$(CODENAME)' | grep -qx "$codename-backports"; then
-        uri=$(apt-get indextargets --format '$(REPO_URI) $(CODENAME)' |
+    if ! apt-get indextargets --format "\$(CODENAME)" | grep -qx "$codename-backports"; then
+        uri=$(apt-get indextargets --format "\$(REPO_URI) \$(CODENAME)" |
             awk -v c="$codename" '$2 == c { print $1; exit }')
         echo "adding $codename-backports from $uri as an apt source"
         printf 'Types: deb\nURIs: %s\nSuites: %s-backports\nComponents: main\nSigned-By: %s\n' \
@@ -291,7 +291,7 @@ try_fetching_name_service_packages()
     # The files' names, asked where none is present: apt-get names none
     # that the folder it runs in has already. (The first try runs where
     # set -e does not hold: every failure must return.)
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2046,SC2086
     uris=$(cd / && apt-get download --print-uris $(download_names $roots ${!seen[*]})) || return 1
     for entry in $name_service_modules; do
         module=${entry%%:*}
@@ -321,7 +321,7 @@ try_fetching_name_service_packages()
             done
             [ -z "$missing" ] && exit 0
             echo "fetching for the $module name service tests:$missing"
-            # shellcheck disable=SC2086
+            # shellcheck disable=SC2046,SC2086
             apt-get download -q -o APT::Sandbox::User=root $(download_names $missing)
         ) || return 1
     done

@@ -24,17 +24,17 @@
 # both must still be running when within= ends them. A row
 # run with before_each_run=COMMAND runs COMMAND (a function of the table,
 # say one that pauses a daemon for a while) before each run, and waits for
-# whatever it left running in the background after each.
+# whatever it left running in the background after each. Rows left out,
+# and the table's last line, are as in run_cases.sh (table_runner.sh).
 set -u
+source "$(dirname "$0")/table_runner.sh"
 
 table=$1 reference=$2
 shift 2
 tool=("$@")
 cases=$(cd "$(dirname "$table")" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
+trap 'rm -rf "$work"; fail_unless_closed' EXIT
 
 # The tool's report as fields: its call, then the failure number, or the
 # official name, the aliases and the addresses, a line each.
@@ -178,6 +178,6 @@ check_failed_lookup()
     compare "$1" 0 "$2" "$3"
 }
 
+table_must_be_whole "$table"
 source "$table"
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+close_run $?

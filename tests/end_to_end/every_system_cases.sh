@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The tool as users run it, on every system, against the hosts file in
 # linux/. Each system's table sources these rows; their expected outputs
 # are in that table's own expected/ folder.

@@ -5,11 +5,10 @@
 # output, every path keeps its exit status, and no signal ends the run.
 # Output that can be written later, to a non-blocking pipe, all arrives.
 set -u
+source "$(dirname "$0")/table_runner.sh"
 tool=$1 with_nonblocking_output=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
+trap 'rm -rf "$work"; fail_unless_closed' EXIT
 
 # A pipe whose reader is gone before the tool writes its first line.
 to_gone_reader() { { sleep 0.3; "$tool" "$@"; } | true; return "${PIPESTATUS[0]}"; }
@@ -79,8 +78,10 @@ if [ "${HOSTS_FILE_ALIASES:-yes}" = yes ]; then
     } >"$work/hosts"
     mount --bind "$work/hosts" /etc/hosts
     nonblocking_check crowded.tembrel.test 5017
+else
+    leave_out to_nonblocking_pipe_with_5000_aliases "this C library reports no aliases from the hosts file"
 fi
 nonblocking_check "$(head -c 131000 /dev/zero | tr '\0' a)" 17
 
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+end_of_table
+close_run 0

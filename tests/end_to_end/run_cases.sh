@@ -25,8 +25,11 @@
 # alone (under valgrind): such a bound is there to show that a run ends.
 # Placeholders in the expected texts: @LIBC_VERSION@, and @MAX_SOCKETS@,
 # the soft limit on open files that the tool sees: $EXPECTED_MAX_SOCKETS
-# if set, else this shell's.
+# if set, else this shell's. A row that cannot run here says so with
+#     leave_out NAME REASON
+# and the table's last line is end_of_table (table_runner.sh).
 set -u
+source "$(dirname "$0")/table_runner.sh"
 
 table=$1
 shift
@@ -39,9 +42,7 @@ address_order=exact
 libc_version=$(getconf GNU_LIBC_VERSION | cut -d' ' -f2)
 max_sockets=${EXPECTED_MAX_SOCKETS:-$(ulimit -n)}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
+trap 'rm -rf "$work"; fail_unless_closed' EXIT
 
 expected_output()
 {
@@ -177,6 +178,6 @@ check_failed_lookup()
     compare "$name" 0 "$work/body" "$argument"
 }
 
+table_must_be_whole "$table"
 source "$table"
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+close_run $?

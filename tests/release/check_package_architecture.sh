@@ -44,7 +44,7 @@ if [ "$architecture" = armhf ]; then
     else
         old=$(comm -12 <(symbols "$libc" exported | sed -n 's/^__\(.*\)\(_time64\|64\)$/\1/p' | sort -u) \
                        <(symbols "$program" imported))
-        [ -z "$old" ] || fail "the program calls the C library's 32-bit time functions:" $old
+        [ -z "$old" ] || fail "the program calls the C library's 32-bit time functions: $(paste -sd ' ' <<<"$old")"
     fi
 fi
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The tool against a real DNS server, the records of dnsmasq.conf beside
 # this table. Every lookup that succeeds must also match getent's answer.
 peer_check=getent
@@ -92,7 +93,7 @@ tool=("$refuse_system_call" statx EPERM "${plain_tool[@]}")
 # its own, falling back only where the call is missing: refused, they start
 # no program at all.
 if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ] || [ "${TEMBREL_C_LIBRARY_NEEDS_STATX:-}" = yes ]; then
-    echo "note stall_where_statx_is_refused: not run: ${TEMBREL_RUNS_UNDER:-the C library} starts no program where statx is refused"
+    leave_out stall_where_statx_is_refused "${TEMBREL_RUNS_UNDER:-the C library} starts no program where statx is refused"
 else
     within=5 check_failed_lookup stall_where_statx_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi
@@ -103,7 +104,7 @@ fi
 # itself (before, newfstatat), and valgrind does: there no program starts.
 tool=("$refuse_system_call" fstat EPERM "${plain_tool[@]}")
 if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ] || ! "$refuse_system_call" fstat EPERM true 2>/dev/null; then
-    echo "note stall_where_fstat_is_refused: not run: ${TEMBREL_RUNS_UNDER:-the C library of this system} starts no program where fstat is refused"
+    leave_out stall_where_fstat_is_refused "${TEMBREL_RUNS_UNDER:-the C library of this system} starts no program where fstat is refused"
 else
     within=5 check_failed_lookup stall_where_fstat_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi
@@ -115,7 +116,7 @@ if [ -z "${TEMBREL_RUNS_UNDER:-}" ]; then
     tool=(prlimit --as=$((10000 * 1024)) -- "${plain_tool[@]}")
     within=5 check_failed_lookup stall_in_a_small_address_space "gethostbyname failed: 1002" stalled.tembrel.test
 else
-    echo "note stall_in_a_small_address_space: not run under $TEMBREL_RUNS_UNDER, which needs more address space itself"
+    leave_out stall_in_a_small_address_space "$TEMBREL_RUNS_UNDER needs more address space itself"
 fi
 tool=("${plain_tool[@]}")
 
@@ -155,7 +156,7 @@ RES_OPTIONS=timeout:2 check answer_at_the_end_of_the_time_out 0 late.tembrel.tes
 # time-out after it began.
 name_servers 127.0.0.14
 if [ "${TEMBREL_RUNS_UNDER:-}" = qemu-user ]; then
-    echo "note slow_link_keeps_delivering: not run under qemu-user, which does not pass on how many bytes a socket received"
+    leave_out slow_link_keeps_delivering "qemu-user does not pass on how many bytes a socket received"
 else
     RES_OPTIONS=timeout:1 check slow_link_keeps_delivering 0 slow.tembrel.test
 fi
@@ -180,3 +181,5 @@ name_services tembrelwait
 name_servers 127.0.0.1
 LD_LIBRARY_PATH=$waiting_name_service_dir peer_check= within=10 check name_service_waits_uninterrupted 0 wait.tembrel.test
 LD_LIBRARY_PATH=$waiting_name_service_dir peer_check= within=10 check name_service_waits_uninterrupted_reverse 0 10.0.77.1
+
+end_of_table

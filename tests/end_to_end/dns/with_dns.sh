@@ -18,7 +18,8 @@ shift 3
 
 lifeline=$(mktemp -u)
 mkfifo "$lifeline"
-exec 9<>"$lifeline" 8<"$lifeline"
+exec 9<>"$lifeline"
+exec 8<"$lifeline"
 rm "$lifeline"
 
 servers=
@@ -43,6 +44,7 @@ start "$responder" tcp-late 127.0.0.12
 start "$responder" tcp-slow-connect 127.0.0.13
 start "$responder" tcp-trickle 127.0.0.14
 start "$responder" tcp-drip 127.0.0.15
+start "$responder" tcp-soon 127.0.0.16
 
 for _ in $(seq 100); do
     getent hosts ready.tembrel.test >/dev/null && break

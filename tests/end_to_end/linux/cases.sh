@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Linux tool against the hosts file beside this table.
 # shellcheck disable=SC1091
 source "$cases/../every_system_cases.sh"
@@ -12,3 +13,5 @@ check_failed_lookup invalid_utf8             "gethostbyname failed: 1001" $'\xff
 # The address parser stops at a space or tab and ignores what follows, so
 # this is an address, looked up in reverse.
 check text_after_an_address 0 $'127.0.0.1 and\tmore'
+
+end_of_table

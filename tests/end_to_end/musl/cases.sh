@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What a musl program gets where it differs from what a glibc program
 # gets, pinned; run in the DNS test bed. The answers of every row of the
 # Linux and DNS tables are checked against musl itself elsewhere
@@ -33,3 +34,5 @@ check reverse_answers_with_the_address 0 10.5.5.5
 # asks over TCP; from 1.2.4 musl asks again over TCP, within its time-out.
 printf 'nameserver 127.0.0.10\noptions timeout:4 attempts:1\n' >"$work/resolv.conf"
 within=8 check_for_version answer_over_tcp 0 slow.tembrel.test
+
+end_of_table

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Windows executable under Wine, against the Linux cases' hosts file.
 # Windows writes its lines in text mode, so they end in CR LF.
 line_end=crlf
@@ -13,3 +14,5 @@ wine_version=$(/usr/lib/wine/wine64 --version 2>/dev/null | sed -n 's/^wine-\([0
 ignored_stderr='^error: XDG_RUNTIME_DIR is invalid or not set in the environment\.$'
 # shellcheck disable=SC1091
 source "$cases/../every_system_cases.sh"
+
+end_of_table

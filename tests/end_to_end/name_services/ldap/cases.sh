@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The tool against nss-ldapd: nslcd in front of slapd, whose ipHost entries
 # are those of hosts.ldif (run.sh starts both, and exports their pids).
 
@@ -102,3 +103,5 @@ check nslcd_killed                   0 directory.tembrel.test
 check nslcd_killed_reverse           0 10.40.0.1
 name_services "ldap [!UNAVAIL=return] dns"
 check nslcd_killed_unavailable_goes_on 0 ready.tembrel.test
+
+end_of_table

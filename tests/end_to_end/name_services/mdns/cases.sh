@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The tool against nss-mdns asking avahi-daemon (run.sh beside this table),
 # which publishes printer.local (169.254.10.2), scanner.local (169.254.10.3)
 # and its own name, tembrel-host.local (169.254.10.1), on a veth link of the
@@ -81,3 +82,5 @@ check socket_missing_goes_on       0 inhosts.local
 name_services mdns4_minimal
 check socket_missing_module_alone  0 printer.local
 check socket_missing_module_alone_reverse 0 169.254.10.2
+
+end_of_table

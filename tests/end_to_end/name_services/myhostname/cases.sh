@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The myhostname module, which makes up answers from the host itself: its
 # name (tembrel-host) with its addresses (10.40.0.1 and .2, run.sh), the
 # gateway as _gateway, localhost and every name under it. It has no daemon
@@ -40,3 +41,5 @@ check_failed_lookup only_unavail_goes_on "gethostbyname failed: 1001" start.temb
 name_services "resolve [!UNAVAIL=return] files myhostname dns"
 check missing_module_goes_on   0       tembrel-host
 check missing_module_to_dns    0       many.tembrel.test
+
+end_of_table

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The tool against glibc's name service cache daemon (nscd), the hosts
 # cache of its Debian package's configuration in front of files and dns
 # (run.sh starts it). Every program's C library asks nscd first, the tool's
@@ -111,3 +112,5 @@ check socket_missing_ipv6_address_only 0 v6only.tembrel.test
 restart_nscd
 before_each_run=forget_hosts
 check restarted_nscd               0 v6only.tembrel.test
+
+end_of_table

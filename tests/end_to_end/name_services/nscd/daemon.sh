@@ -55,7 +55,7 @@ stop_nscd()
 
 restart_nscd()
 {
-    stop_nscd
+    stop_nscd TERM
     rm -f "$nscd_socket"
     start_nscd
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The tool against libnss-resolve, which asks systemd-resolved (run.sh
 # starts it, resolved.sh has the functions), which asks the test bed's
 # dnsmasq. Each row is compared with what a plain C program gets.
@@ -82,3 +83,5 @@ before_each_run="pause_for_2_s $(resolved_pid)" within=10 check paused_daemon_ub
 # After the faults the daemon answers as before.
 name_services resolve
 check found_after_the_faults 0       many.tembrel.test
+
+end_of_table

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Starts and ends systemd-resolved in the test namespace: sourced by run.sh
 # and by the table, which stops, kills, pauses and restarts it between rows.
 # It runs without systemd and without D-Bus: the module asks it over its
