@@ -141,9 +141,11 @@ RES_OPTIONS=timeout:4 check slow_answer 0 slow.tembrel.test
 name_servers 127.0.0.10  # truncated over UDP, then over TCP
 RES_OPTIONS=timeout:4 check slow_answer_over_tcp 0 slow.tembrel.test
 # The C library reads a time-out of 0 as one second, over UDP and TCP alike:
-# the answer of 1.5 s comes too late.
+# the answer of 1.5 s comes too late, and one of 0.5 s in time.
 RES_OPTIONS=timeout:0 check_failed_lookup slow_answer_over_tcp_after_timeout_0 \
     "gethostbyname failed: 1002" slow.tembrel.test
+name_servers 127.0.0.16
+RES_OPTIONS=timeout:0 check answer_over_tcp_within_timeout_0 0 slow.tembrel.test
 
 # An answer in the last tenth of a second of the time-out is received.
 name_servers 127.0.0.12  # over TCP, after 1.95 s
@@ -181,5 +183,9 @@ name_services tembrelwait
 name_servers 127.0.0.1
 LD_LIBRARY_PATH=$waiting_name_service_dir peer_check= within=10 check name_service_waits_uninterrupted 0 wait.tembrel.test
 LD_LIBRARY_PATH=$waiting_name_service_dir peer_check= within=10 check name_service_waits_uninterrupted_reverse 0 10.0.77.1
+# A name service that blocks a signal in the lookup's thread and sends it to
+# the process gets it, and the process goes on: no thread of the tool's
+# own takes it instead.
+LD_LIBRARY_PATH=$waiting_name_service_dir peer_check= within=10 check name_service_collects_its_own_signal 0 signal.tembrel.test
 
 end_of_table

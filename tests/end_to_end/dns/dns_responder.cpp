@@ -17,6 +17,8 @@
 //                  request again (after a second); then answers at once
 //     slow-udp     answers an A query with 10.0.9.15 after 1.5 s
 //     slow-tcp     truncated over UDP; over TCP answers as slow-udp does
+//     tcp-soon     truncated over UDP; over TCP answers as slow-udp does,
+//                  after 0.5 s
 //     tcp-late     truncated over UDP after 80 ms; over TCP answers as
 //                  slow-udp does after 1.95 s, in the last tenth of a 2 s
 //                  time-out
@@ -53,6 +55,7 @@ constexpr std::size_t kHeaderSize = 12;
 constexpr unsigned char kTruncated = 0x02;  // TC, in the third header byte
 constexpr std::chrono::milliseconds kSlowAnswerDelay{1500};
 constexpr std::chrono::milliseconds kLateAnswerDelay{1950};
+constexpr std::chrono::milliseconds kSoonAnswerDelay{500};
 // Puts the client's TCP socket between two tenths of a second of its
 // lookup: a clock that counted in tenths from the lookup's start would
 // start counting late, and cut early.
@@ -66,8 +69,8 @@ constexpr std::chrono::milliseconds kTrickleInterval{100};
 constexpr int kDripIntervalMilliseconds = 500;
 
 enum class Behaviour {
-    Error, Silent, TcpSilent, TcpShort, TcpFull, TcpSlowConnect, SlowUdp, SlowTcp, TcpLate, TcpTrickle, TcpDrip,
-    WrongType
+    Error, Silent, TcpSilent, TcpShort, TcpFull, TcpSlowConnect, SlowUdp, SlowTcp, TcpSoon, TcpLate, TcpTrickle,
+    TcpDrip, WrongType
 };
 
 // What an answer holds besides the question: nothing, an address for an A
@@ -89,6 +92,7 @@ constexpr NamedBehaviour kNamedBehaviours[] = {
     {"tcp-short", Behaviour::TcpShort},  {"tcp-full", Behaviour::TcpFull},
     {"tcp-slow-connect", Behaviour::TcpSlowConnect},
     {"slow-udp", Behaviour::SlowUdp},    {"slow-tcp", Behaviour::SlowTcp},
+    {"tcp-soon", Behaviour::TcpSoon},
     {"tcp-late", Behaviour::TcpLate},    {"tcp-trickle", Behaviour::TcpTrickle},
     {"tcp-drip", Behaviour::TcpDrip},    {"wrong-type", Behaviour::WrongType},
 };
@@ -163,6 +167,9 @@ std::string Answer(const std::string& query, const Options& options)
         return Response(query, 0, 0, Record::Text);
     case Behaviour::TcpSlowConnect:
         return Response(query, 0, 0, Record::Address);
+    case Behaviour::TcpSoon:
+        std::this_thread::sleep_for(kSoonAnswerDelay);
+        return Response(query, 0, 0, Record::Address);
     case Behaviour::TcpLate:
         std::this_thread::sleep_for(kLateAnswerDelay);
         return Response(query, 0, 0, Record::Address);
@@ -177,7 +184,7 @@ bool AnswersOverTcpOnly(Behaviour behaviour)
 {
     return behaviour == Behaviour::TcpSilent || behaviour == Behaviour::TcpShort ||
            behaviour == Behaviour::TcpFull || behaviour == Behaviour::TcpSlowConnect ||
-           behaviour == Behaviour::SlowTcp || behaviour == Behaviour::TcpLate ||
+           behaviour == Behaviour::SlowTcp || behaviour == Behaviour::TcpSoon || behaviour == Behaviour::TcpLate ||
            behaviour == Behaviour::TcpTrickle || behaviour == Behaviour::TcpDrip;
 }
 

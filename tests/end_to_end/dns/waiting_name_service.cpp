@@ -8,11 +8,24 @@
 // It knows one host, wait.tembrel.test at 10.0.77.1, and tells in the
 // host's one alias whether a signal interrupted its wait:
 // uninterrupted.tembrel.test or interrupted.tembrel.test.
+//
+// Asked for signal.tembrel.test, it waits as for wait.tembrel.test, so any
+// thread the program started for the lookup is running by then; then does
+// what a module that waits for a signal of its own does (a timer's, say):
+// it blocks SIGUSR1 in the calling thread, sends it to the process, and
+// collects it. The kernel hands a signal sent to the process to a thread
+// that does not block it: were there such a thread in the process, the
+// signal's default action would end the process. It answers as for
+// wait.tembrel.test.
 #include <netdb.h>
 #include <netinet/in.h>
 #include <nss.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstdint>
@@ -21,6 +34,7 @@
 namespace {
 
 constexpr char kName[] = "wait.tembrel.test";
+constexpr char kSignalName[] = "signal.tembrel.test";
 constexpr unsigned char kAddress[] = {10, 0, 77, 1};
 constexpr int kWaitMilliseconds = 1000;
 
@@ -31,6 +45,19 @@ bool WaitAsADaemonsClientDoes()
     while (poll(nullptr, 0, kWaitMilliseconds) < 0 && errno == EINTR)
         interrupted = true;
     return interrupted;
+}
+
+void SendAndCollectASignalOfItsOwn()
+{
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, SIGUSR1);
+    sigset_t saved;
+    pthread_sigmask(SIG_BLOCK, &own, &saved);
+    kill(getpid(), SIGUSR1);
+    const timespec atOnce{};
+    sigtimedwait(&own, nullptr, &atOnce);
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
 }
 
 // The host's entry, its texts and lists laid out in BUFFER.
@@ -85,7 +112,9 @@ nss_status _nss_tembrelwait_gethostbyname2_r(const char* name, int family, hoste
     if (family != AF_INET)
         return NotFound(error, hostError);
     const bool interrupted = WaitAsADaemonsClientDoes();
-    if (std::strcmp(name, kName) != 0)
+    if (std::strcmp(name, kSignalName) == 0)
+        SendAndCollectASignalOfItsOwn();
+    if (std::strcmp(name, kName) != 0 && std::strcmp(name, kSignalName) != 0)
         return NotFound(error, hostError);
     return FillEntry(interrupted, entry, buffer, length, error, hostError);
 }
