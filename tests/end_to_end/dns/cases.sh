@@ -92,8 +92,10 @@ tool=("$refuse_system_call" statx EPERM "${plain_tool[@]}")
 # A 32-bit GNU C Library takes every file's status with statx, and valgrind
 # its own, falling back only where the call is missing: refused, they start
 # no program at all.
-if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ] || [ "${TEMBREL_C_LIBRARY_NEEDS_STATX:-}" = yes ]; then
-    leave_out stall_where_statx_is_refused "${TEMBREL_RUNS_UNDER:-the C library} starts no program where statx is refused"
+if [ "${TEMBREL_C_LIBRARY_NEEDS_STATX:-}" = yes ]; then
+    leave_out stall_where_statx_is_refused "a 32-bit GNU C Library starts no program where statx is refused"
+elif [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ]; then
+    leave_out stall_where_statx_is_refused "valgrind starts no program where statx is refused"
 else
     within=5 check_failed_lookup stall_where_statx_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi
