@@ -48,7 +48,7 @@ int RunTembrel(int argc, char* argv[])
         return kExitFailure;
     }
     const char* host = argv[1];  // further arguments are ignored
-    WriteLine(texts::kLookingUp, host, texts::kLookingUpEnd);
+    WriteLine(texts::kLookingUp, Escaped{host}, texts::kLookingUpEnd);
 
     LookupHost(host, aliases, addresses);
     PrintResultSections(aliases, addresses);

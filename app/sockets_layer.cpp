@@ -30,8 +30,8 @@ void PrintStartupReport(const WSADATA& data)
 {
     WriteLine(texts::kMaxSocketsLabel, data.iMaxSockets);
     WriteLine(texts::kMaxUdpDgLabel, data.iMaxUdpDg);
-    WriteLine(texts::kDescriptionLabel, data.szDescription);
-    WriteLine(texts::kSystemStatusLabel, data.szSystemStatus);
+    WriteLine(texts::kDescriptionLabel, Escaped{data.szDescription});
+    WriteLine(texts::kSystemStatusLabel, Escaped{data.szSystemStatus});
     WriteVersionLine(texts::kHighVersionLabel, data.wHighVersion);
     WriteVersionLine(texts::kVersionLabel, data.wVersion);
     WriteLine();

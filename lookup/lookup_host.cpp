@@ -43,7 +43,7 @@ void ReportEntry(const hostent& entry, platform::CStringList& aliases,
                  platform::CStringList& addresses)
 {
     WriteLine(texts::kOfficialNameLabel,
-              entry.h_name != nullptr ? std::string_view(entry.h_name) : texts::kNone);
+              Escaped{entry.h_name != nullptr ? std::string_view(entry.h_name) : texts::kNone});
     for (char** alias = entry.h_aliases; *alias != nullptr; ++alias)
         aliases.AddTail(*alias);
     for (char** bytes = entry.h_addr_list; *bytes != nullptr; ++bytes) {

@@ -34,6 +34,18 @@ inline void WritePiece(LineBuffer& line, std::string_view text)
 }
 void EndLine(LineBuffer& line);
 
+// A text that the tool did not write itself: the argument it was given, a
+// name or other text from the resolver or the sockets layer. Whoever
+// controls a hosts file or a reverse zone chooses its bytes, and a control
+// byte written as it is could add a line to the report or drive the
+// terminal. So a byte below 0x20 and the byte 0x7F are shown as \DDD, three
+// decimal digits, and a backslash as \\, as DNS tools show them; every
+// other byte, UTF-8 included, is written as it is.
+struct Escaped {
+    std::string_view text;
+};
+void WritePiece(LineBuffer& line, Escaped text);
+
 template <typename... Pieces>
 void WriteLineTo(platform::ConsoleStream& stream, const Pieces&... pieces)
 {

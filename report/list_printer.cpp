@@ -11,7 +11,7 @@ void PrintStringList(const platform::CStringList& list)
     }
     long long number = 1;
     for (platform::POSITION at = list.GetHeadPosition(); at != nullptr;)
-        WriteLine(texts::kListIndent, number++, texts::kListSeparator, list.GetNext(at));
+        WriteLine(texts::kListIndent, number++, texts::kListSeparator, Escaped{list.GetNext(at)});
 }
 
 void PrintResultSections(const platform::CStringList& aliases,

@@ -3,7 +3,8 @@
 
 #include "platform/framework.h"
 
-// One line per entry, numbered from 1, or a single "(none)" line.
+// One line per entry, numbered from 1 and escaped as every text from
+// outside the tool is (Escaped), or a single "(none)" line.
 void PrintStringList(const platform::CStringList& list);
 
 // "Aliases: " and its list, then "Addresses: " and its list.

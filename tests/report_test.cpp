@@ -48,6 +48,51 @@ TEST(LineWriter, DropsEveryLineAfterTheFirstFailedWrite)
     close(descriptor);
 }
 
+TEST(LineWriter, ShowsControlBytesAndBackslashesOfAnEscapedTextAsEscapes)
+{
+    struct Case {
+        const char* description;
+        std::string text;
+        std::string shown;
+    };
+    std::string everyControlByte;
+    std::string everyControlByteShown;
+    for (int byte = 1; byte < 0x20; ++byte) {
+        everyControlByte += static_cast<char>(byte);
+        everyControlByteShown += (byte < 10 ? "\\00" : "\\0") + std::to_string(byte);
+    }
+    std::string everyOtherByte;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        if (byte != 0x7F && byte != '\\')
+            everyOtherByte += static_cast<char>(byte);
+    }
+    const Case cases[] = {
+        {"an ordinary name is unchanged", "multi.tembrel.test", "multi.tembrel.test"},
+        {"an empty text stays empty", "", ""},
+        {"UTF-8 and spaces are unchanged", "caf\xC3\xA9 and \xE2\x9C\x93", "caf\xC3\xA9 and \xE2\x9C\x93"},
+        {"every byte from 0x20 to 0xFF but DEL and the backslash is unchanged", everyOtherByte,
+         everyOtherByte},
+        {"every byte below 0x20 is three decimal digits", everyControlByte, everyControlByteShown},
+        {"DEL is \\127", "a\x7F" "b", "a\\127b"},
+        {"a backslash is doubled", "back\\slash\\", "back\\\\slash\\\\"},
+        {"a text that looks like an escape stays apart from one", "\\010", "\\\\010"},
+        {"a newline cannot add a line", "name\nOfficial name:   forged",
+         "name\\010Official name:   forged"},
+        {"terminal controls are shown, not obeyed", "evil\x1B]0;pwned\x07\x1B[2Jx.test",
+         "evil\\027]0;pwned\\007\\027[2Jx.test"},
+        {"escapes at both ends and side by side", "\t\r\n", "\\009\\013\\010"},
+        {"bytes after the last escape are kept", "\x01tail", "\\001tail"},
+        {"a text longer than the line buffer keeps every escape",
+         std::string(5000, 'x') + "\x1B" + std::string(5000, 'y'),
+         std::string(5000, 'x') + "\\027" + std::string(5000, 'y')},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.description);
+        EXPECT_EQ(Capture([&] { WriteLine("[", Escaped{testCase.text}, "]"); }).out,
+                  "[" + testCase.shown + "]\n");
+    }
+}
+
 void Fill(platform::CStringList& list, const std::vector<std::string>& texts)
 {
     for (const std::string& text : texts)
@@ -73,6 +118,8 @@ TEST(PrintStringList, NumbersEntriesFromOneUnderTheValueColumn)
         {"one entry is numbered 1", {"a"}, indent + "1: a\n"},
         {"texts are written unchanged", {"two words", "caf\xC3\xA9", ""},
          indent + "1: two words\n" + indent + "2: caf\xC3\xA9\n" + indent + "3: \n"},
+        {"an entry is one line whatever it holds", {"a\nb", "c\\d\x1B"},
+         indent + "1: a\\010b\n" + indent + "2: c\\\\d\\027\n"},
         {"numbers past 9 have no padding", twelveEntries, twelve},
         {"duplicates stay in their order", {"b", "a", "b"},
          indent + "1: b\n" + indent + "2: a\n" + indent + "3: b\n"},

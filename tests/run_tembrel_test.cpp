@@ -108,6 +108,8 @@ TEST(RunTembrel, OnlyTheFirstArgumentCountsAndAnEmptyOneIsPresent)
         {"further arguments are ignored", {"first", "second", "third"}, "Looking up first...\n",
          "gethostbyname first"},
         {"an empty argument is looked up", {""}, "Looking up ...\n", "gethostbyname "},
+        {"the argument is shown escaped and looked up as it is", {"a\nb\\c\x1B"},
+         "Looking up a\\010b\\\\c\\027...\n", "gethostbyname a\nb\\c\x1B"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.description);
@@ -191,6 +193,15 @@ TEST(RunTembrel, TheStartupReportShowsTheRecordAsItCame)
          "szSystemStatus:  Status text\n"
          "wHighVersion:    2.2\n"
          "wVersion:        255.255\n"
+         "\n"},
+        {"texts of the layer's own are escaped as names are",
+         StartupData(0x0202, 0x0202, 1, 1, "line\nbreak", "\x1B[2J\\"),
+         "iMaxSockets:     1\n"
+         "iMaxUdpDg:       1\n"
+         "szDescription:   line\\010break\n"
+         "szSystemStatus:  \\027[2J\\\\\n"
+         "wHighVersion:    2.2\n"
+         "wVersion:        2.2\n"
          "\n"},
     };
     for (const Case& testCase : cases) {

@@ -37,7 +37,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"; fail_unless_closed' EXIT
 
 # The tool's report as fields: its call, then the failure number, or the
-# official name, the aliases and the addresses, a line each.
+# official name, the aliases and the addresses, a line each. Names come
+# escaped, and reference_lookup escapes its own the same way, so a name
+# that holds a newline or other control bytes is still compared.
 tool_fields()
 {
     awk '/^gethostbyname failed: / { print "call gethostbyname"; print "failure " $3; failed = 1; exit }

@@ -8,12 +8,30 @@
  *     name OFFICIAL_NAME        or  h_errno N  when the lookup failed
  *     alias ALIAS               one a line, in the entry's order
  *     address A.B.C.D           one a line, in the entry's order
+ * Names are escaped as the tool shows them: a byte below 0x20 or 0x7F as
+ * \DDD, a backslash as \\, so that each stays on its line.
  * Built with the toolchain of the tool it is compared with.
  */
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <stdio.h>
 #include <string.h>
+
+static void print_field(const char *field, const char *text)
+{
+	const unsigned char *byte;
+
+	printf("%s ", field);
+	for (byte = (const unsigned char *)text; *byte != '\0'; byte++) {
+		if (*byte < 0x20 || *byte == 0x7F)
+			printf("\\%03d", *byte);
+		else if (*byte == '\\')
+			printf("\\\\");
+		else
+			putchar(*byte);
+	}
+	putchar('\n');
+}
 
 int main(int argc, char *argv[])
 {
@@ -36,9 +54,9 @@ int main(int argc, char *argv[])
 		printf("h_errno %d\n", h_errno);
 		return 0;
 	}
-	printf("name %s\n", entry->h_name ? entry->h_name : "(none)");
+	print_field("name", entry->h_name ? entry->h_name : "(none)");
 	for (p = entry->h_aliases; *p != NULL; p++)
-		printf("alias %s\n", *p);
+		print_field("alias", *p);
 	for (p = entry->h_addr_list; *p != NULL; p++) {
 		memset(&each, 0, sizeof each);
 		memcpy(&each, *p, entry->h_length < 4 ? (size_t)entry->h_length : 4);

@@ -61,10 +61,31 @@ tool_answer()
          END { print name; print "aliases:" found["aliases"]; print "addresses:" found["addresses"] }' "$1"
 }
 
-# The same from getent, which prints a line per address: address, name, aliases.
+# TEXT as the tool shows a name: a byte below 0x20 or 0x7F as \DDD, a
+# backslash as \\, every other byte as it is.
+escaped()
+(
+    LC_ALL=C
+    local text=$1 code octal byte shown backslash=\\
+    text=${text//"$backslash"/"$backslash$backslash"}
+    for code in {1..31} 127; do
+        printf -v octal %03o "$code"
+        printf -v byte '%b' "\\0$octal"
+        [[ $text == *"$byte"* ]] || continue
+        printf -v shown '\\%03d' "$code"
+        text=${text//"$byte"/"$shown"}
+    done
+    printf '%s' "$text"
+)
+
+# The same from getent, which prints a line per address: address, name,
+# aliases, apart by spaces, so a tab is part of a name. Its names are
+# escaped as the tool's are; a newline in one would split its line, and
+# the answers would differ.
 getent_answer()
 {
     getent hosts "$1" |
+        while IFS= read -r line; do escaped "$line"; echo; done |
         awk 'NR == 1 { name = $2; for (i = 3; i <= NF; i++) aliases = aliases " " $i }
              { addresses = addresses " " $1 }
              END { print name; print "aliases:" aliases; print "addresses:" addresses }'
@@ -77,8 +98,8 @@ peer_agrees()
     tool_answer "$work/out" >"$work/tool_answer"
     getent_answer "$argument" >"$work/getent_answer"
     cmp -s "$work/tool_answer" "$work/getent_answer" && return 0
-    echo "FAIL $name: getent hosts $argument answers otherwise"
-    diff -u --label tembrel --label getent "$work/tool_answer" "$work/getent_answer"
+    echo "FAIL $name: getent hosts $(escaped "$argument") answers otherwise"
+    diff -u --label tembrel --label getent "$work/tool_answer" "$work/getent_answer" | cat -A
     return 1
 }
 
@@ -174,7 +195,7 @@ check_failed_lookup()
     local name=$1 failure=$2 argument=$3
     local none="                 (none)"
     printf 'Looking up %s...\n%s\nAliases: \n%s\nAddresses: \n%s\n' \
-        "$argument" "$failure" "$none" "$none" >"$work/body"
+        "$(escaped "$argument")" "$failure" "$none" "$none" >"$work/body"
     compare "$name" 0 "$work/body" "$argument"
 }
 

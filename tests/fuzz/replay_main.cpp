@@ -42,7 +42,9 @@ int main(int argc, char* argv[])
                     replayed += Replay(std::string(argv[i]) + "/" + entry->d_name);
             }
             closedir(folder);
-        } else if (!Replay(argv[i])) {
+        } else if (Replay(argv[i])) {
+            ++replayed;
+        } else {
             std::fprintf(stderr, "cannot read %s\n", argv[i]);
             return 1;
         }

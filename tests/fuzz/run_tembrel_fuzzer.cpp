@@ -2,17 +2,19 @@
 // start-up record and result, the argument, and the host entry (null and
 // empty names, up to hundreds of aliases, address entries of 0 to 16
 // bytes, conversions that yield no text) or a failure code from anywhere
-// in the integer range.
+// in the integer range. Whatever bytes all these hold, no control byte
+// but the line end, and no DEL, may reach the output.
 #include "app/run_tembrel.h"
 #include "tests/scripted_platform.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -91,14 +93,46 @@ std::string ArgumentFrom(InputReader& input)
     return TextOf(bytes);
 }
 
+// Each run's output goes to a file of its own, read back and emptied
+// after the run.
+void StartOutput()
+{
+    if (ftruncate(STDOUT_FILENO, 0) != 0 || lseek(STDOUT_FILENO, 0, SEEK_SET) != 0) {
+        std::perror("emptying the output");
+        std::abort();
+    }
+}
+
+// A byte below 0x20 other than the line end, or DEL, would let a name add
+// lines to the report or drive the terminal: a crash for the fuzzer.
+void CheckOutput()
+{
+    struct stat written {};
+    fstat(STDOUT_FILENO, &written);
+    std::string output(static_cast<std::size_t>(written.st_size), '\0');
+    if (pread(STDOUT_FILENO, output.data(), output.size(), 0) != written.st_size) {
+        std::fprintf(stderr, "the output could not be read back\n");
+        std::abort();
+    }
+    for (std::size_t at = 0; at < output.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(output[at]);
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7F) {
+            std::fprintf(stderr, "byte 0x%02X reached the output at offset %zu\n", byte, at);
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Lines are written one at a time; nobody reads them here.
-    const int nowhere = open("/dev/null", O_WRONLY);
-    dup2(nowhere, STDOUT_FILENO);
-    close(nowhere);
+    std::FILE* output = std::tmpfile();
+    if (output == nullptr) {
+        std::perror("tmpfile");
+        std::abort();
+    }
+    dup2(fileno(output), STDOUT_FILENO);
     return 0;
 }
 
@@ -130,6 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     char program[] = "tembrel";
     char* argv[] = {program, argument.data(), nullptr};
+    StartOutput();
     RunTembrel(withArgument ? 2 : 1, argv);
+    CheckOutput();
     return 0;
 }

@@ -175,6 +175,12 @@ within=40 check_failed_lookup tcp_answer_drips_for_ever "gethostbyname failed: 1
 name_servers 127.0.0.13
 RES_OPTIONS=timeout:3 check tcp_connection_made_late 0 late-connection.tembrel.test
 
+# A PTR answer whose name holds a tab, a newline and a backslash. The GNU
+# C Library takes no such name for a host's (1003); musl hands it on, and
+# the tool shows it escaped, on its one line.
+name_servers 127.0.0.17  # odd-pointer
+check_failed_lookup pointer_with_control_bytes "gethostbyaddr failed: 1003" 10.9.0.9
+
 # A name service that waits as a daemon's client does, and waits again
 # after every signal, gets its whole wait and answers uninterrupted.
 # Forward and reverse. getent, the machine's own program, could not load

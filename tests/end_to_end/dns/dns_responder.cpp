@@ -29,6 +29,9 @@
 //                  answer and sends a byte of it every half second, for as
 //                  long as the connection lasts
 //     wrong-type   answers every query with a TXT record
+//     odd-pointer  answers a PTR query with a name whose labels hold a
+//                  tab, a newline and a backslash:
+//                  tab<TAB>here.new<LF>line.back\slash.tembrel.test
 // Otherwise a query that is not for an A record gets an answer without
 // records. It ends when its standard input does, so the test that starts
 // it holds the other end of a pipe: when the test ends, so does this.
@@ -61,6 +64,9 @@ constexpr std::chrono::milliseconds kSoonAnswerDelay{500};
 // start counting late, and cut early.
 constexpr std::chrono::milliseconds kLateTruncationDelay{80};
 constexpr unsigned char kSlowAddress[] = {10, 0, 9, 15};
+// In the wire's form, labels with their lengths before them: no escape
+// is needed there, so any byte can be in a label.
+constexpr char kOddName[] = "\x08tab\there\x08new\nline\x0A" "back\\slash\x07tembrel\x04test";
 // A trickle: what a link of 4,000 bytes a second delivers, a tenth of a
 // second at a time; a drip: too little, too rarely, to be an answer.
 constexpr std::size_t kTrickleRecords = 48;
@@ -70,12 +76,13 @@ constexpr int kDripIntervalMilliseconds = 500;
 
 enum class Behaviour {
     Error, Silent, TcpSilent, TcpShort, TcpFull, TcpSlowConnect, SlowUdp, SlowTcp, TcpSoon, TcpLate, TcpTrickle,
-    TcpDrip, WrongType
+    TcpDrip, WrongType, OddPointer
 };
 
 // What an answer holds besides the question: nothing, an address for an A
-// query, or a text record whatever the question.
-enum class Record { None, Address, Text };
+// query, a text record whatever the question, or an odd name for a PTR
+// query.
+enum class Record { None, Address, Text, OddPointer };
 
 struct Options {
     Behaviour behaviour;
@@ -95,6 +102,7 @@ constexpr NamedBehaviour kNamedBehaviours[] = {
     {"tcp-soon", Behaviour::TcpSoon},
     {"tcp-late", Behaviour::TcpLate},    {"tcp-trickle", Behaviour::TcpTrickle},
     {"tcp-drip", Behaviour::TcpDrip},    {"wrong-type", Behaviour::WrongType},
+    {"odd-pointer", Behaviour::OddPointer},
 };
 
 // A behaviour's name, or else an error code.
@@ -127,12 +135,20 @@ std::string Response(const std::string& query, int rcode, unsigned char flags, R
     message[3] = static_cast<char>(0x80 | rcode);
     std::memset(message.data() + 6, 0, 6);  // no answer, authority or additional records
     const bool asksForAddress = query[questionEnd - 4] == 0 && query[questionEnd - 3] == 1;
+    const bool asksForName = query[questionEnd - 4] == 0 && query[questionEnd - 3] == 12;
     if (record == Record::Address && asksForAddress) {
         message[7] = 1;
         // The question's name, type A, class IN, one hour, four bytes.
         const char answer[] = {'\xC0', 12, 0, 1, 0, 1, 0, 0, 0x0E, 0x10, 0, 4};
         message.append(answer, sizeof answer);
         message.append(reinterpret_cast<const char*>(kSlowAddress), sizeof kSlowAddress);
+    } else if (record == Record::OddPointer && asksForName) {
+        message[7] = 1;
+        // The question's name, type PTR, class IN, one hour, the name with
+        // its root label.
+        const char answer[] = {'\xC0', 12, 0, 12, 0, 1, 0, 0, 0x0E, 0x10, 0, sizeof kOddName};
+        message.append(answer, sizeof answer);
+        message.append(kOddName, sizeof kOddName);
     } else if (record == Record::Text) {
         message[7] = 1;
         // The question's name, type TXT, class IN, one hour, one string.
@@ -165,6 +181,8 @@ std::string Answer(const std::string& query, const Options& options)
         return Response(query, options.rcode, 0, Record::None);
     case Behaviour::WrongType:
         return Response(query, 0, 0, Record::Text);
+    case Behaviour::OddPointer:
+        return Response(query, 0, 0, Record::OddPointer);
     case Behaviour::TcpSlowConnect:
         return Response(query, 0, 0, Record::Address);
     case Behaviour::TcpSoon:

@@ -45,6 +45,7 @@ start "$responder" tcp-slow-connect 127.0.0.13
 start "$responder" tcp-trickle 127.0.0.14
 start "$responder" tcp-drip 127.0.0.15
 start "$responder" tcp-soon 127.0.0.16
+start "$responder" odd-pointer 127.0.0.17
 
 for _ in $(seq 100); do
     getent hosts ready.tembrel.test >/dev/null && break

@@ -14,4 +14,11 @@ check_failed_lookup invalid_utf8             "gethostbyname failed: 1001" $'\xff
 # this is an address, looked up in reverse.
 check text_after_an_address 0 $'127.0.0.1 and\tmore'
 
+# A hosts file whose alias would set the terminal's title and clear its
+# screen: the tool shows its control bytes as \DDD, and the answer, so
+# escaped, is getent's. In reverse, and forward by that alias.
+evil_alias=$'evil\e]0;pwned\a\e[2Jx.tembrel.test'
+peer_check=getent check alias_with_terminal_controls 0 10.7.7.7
+peer_check=getent check alias_with_terminal_controls_looked_up 0 "$evil_alias"
+
 end_of_table

@@ -35,4 +35,10 @@ check reverse_answers_with_the_address 0 10.5.5.5
 printf 'nameserver 127.0.0.10\noptions timeout:4 attempts:1\n' >"$work/resolv.conf"
 within=8 check_for_version answer_over_tcp 0 slow.tembrel.test
 
+# A PTR answer whose name holds a tab, a newline and a backslash: musl
+# hands the name on as it came, as the official name and as the one alias,
+# and the tool shows each escaped, on its one line.
+printf 'nameserver 127.0.0.17\noptions timeout:1 attempts:1\n' >"$work/resolv.conf"
+check pointer_with_control_bytes 0 10.9.0.9
+
 end_of_table
