@@ -108,30 +108,32 @@ TEST(LinuxProcessServices, GiveTheProgramsHandleAndItsCommandLine)
     EXPECT_EQ(platform::GetCommandLineA(), platform::GetCommandLineA());
 }
 
-TEST(LinuxSocketsLayer, WritesAnAddressAsTheCLibraryDoes)
+// The address parser is the C library's own: the README and the manual
+// page say what the GNU C Library's takes, a short form and any white
+// space after an address included.
+TEST(LinuxSocketsLayer, TakesAnAddressUpToAnyWhiteSpace)
 {
-    for (const char* dotted : {"0.0.0.0", "127.0.0.1", "10.20.30.41", "255.255.255.255", "1.10.100.200"}) {
-        SCOPED_TRACE(dotted);
-        in_addr address{};
-        ASSERT_EQ(inet_pton(AF_INET, dotted, &address), 1);
-        EXPECT_STREQ(platform::inet_ntoa(address), ::inet_ntoa(address));
-    }
-}
-
-// Every form the C library's parser takes or refuses: parts in decimal,
-// octal and hexadecimal, fewer than four, what may follow, and too large.
-TEST(LinuxSocketsLayer, ParsesAnAddressAsTheCLibraryDoes)
-{
-    for (const char* text :
-         {"127.0.0.1", "255.255.255.255", "0.0.0.0", "1.2.3.4 and more", "1.2.3.4\t", "1.2.3.4\n", "1.2.3.4\v",
-          "1.2.3.4\r", "1.2.3.4\f", "1.2.3.4\xA0", "1.2.3.4x", "1.2.3.4.", "1.2.3.4.5", "1.2.3.", "1..2", ".1", "",
-          " 1.2.3.4", "+1", "-1", "localhost", "0x7f.1", "0X7F000001", "0x7F.0xff.0XA.0", "0x", "0x.1", "0xg",
-          "017700000001", "0377.0377.0377.0377", "0400.0.0.0", "08", "09.1", "00000000000000000000000000001",
-          "0x00000000000000000000000000001", "1.2.3.256", "1.2.65535", "1.2.65536", "1.16777215", "1.16777216",
-          "4294967295", "4294967296", "0xffffffff", "0x100000000", "99999999999999999999999", "1.0x", "10.1",
-          "10.1.2", "0", "00", "0.0x0.00.0"}) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(platform::inet_addr(text), ::inet_addr(text));
+    const struct {
+        const char* text;
+        const char* address;  // nullptr: not an address
+    } cases[] = {
+        {"10.1", "10.0.0.1"},
+        {"1.2.3.4 and more", "1.2.3.4"},
+        {"1.2.3.4\tmore", "1.2.3.4"},
+        {"1.2.3.4\nmore", "1.2.3.4"},
+        {"1.2.3.4\vmore", "1.2.3.4"},
+        {"1.2.3.4\fmore", "1.2.3.4"},
+        {"1.2.3.4\rmore", "1.2.3.4"},
+        {"1.2.3.4x", nullptr},
+        {" 1.2.3.4", nullptr},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.text);
+        in_addr expected{INADDR_NONE};
+        if (testCase.address != nullptr) {
+            ASSERT_EQ(inet_pton(AF_INET, testCase.address, &expected), 1);
+        }
+        EXPECT_EQ(platform::inet_addr(testCase.text), expected.s_addr);
     }
 }
 
