@@ -103,7 +103,7 @@ fi
 # itself (before, newfstatat), and valgrind does: there no program starts.
 tool=("$refuse_system_call" fstat EPERM "${plain_tool[@]}")
 if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ] || ! "$refuse_system_call" fstat EPERM true 2>/dev/null; then
-    echo "note stall_where_fstat_is_refused: not run: ${TEMBREL_RUNS_UNDER:-this system's C library} starts no program where fstat is refused"
+    echo "note stall_where_fstat_is_refused: not run: ${TEMBREL_RUNS_UNDER:-the C library of this system} starts no program where fstat is refused"
 else
     within=5 check_failed_lookup stall_where_fstat_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi
