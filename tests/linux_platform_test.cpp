@@ -28,7 +28,6 @@
 #endif
 #if TEMBREL_SECCOMP_FILTERS
 #include <linux/filter.h>
-#include <linux/futex.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -372,21 +371,19 @@ TEST(TcpExchangeBound, LeavesSignalsForTheProcessToTheLookupsThread)
 
 #if TEMBREL_SECCOMP_FILTERS
 
-// A seccomp filter that makes futex's timed waits (FUTEX_WAIT_PRIVATE with
-// a time-out, whose address is never 0 in its low half), which the
-// watcher alone makes, fail with ENOSYS. The process makes only its own
-// architecture's calls.
-bool RefuseTimedWaitsFromNowOn()
+// A seccomp filter that makes the watcher's waits, poll with a time-out
+// of at most a tenth of a second, which nothing else in the process makes,
+// return at once: with ERROR, or with 0 as if their time were up. The
+// process makes only its own architecture's calls.
+bool RefuseShortWaitsFromNowOn(int error)
 {
     constexpr unsigned kArguments = offsetof(seccomp_data, args);
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_futex, 0, 5),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArguments + 8),  // the operation
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, FUTEX_WAIT_PRIVATE, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArguments + 24),  // the time-out
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_poll, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArguments + 16),  // the time-out; -1 is above it too
+        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 100, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
@@ -401,37 +398,44 @@ double ProcessorSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// A kernel that refuses the watcher's timed wait, as one without 32-bit
-// time calls refuses a 32-bit program, ends the watching: the watcher
-// never spins, and the lookup goes on as the C library alone runs it, here
-// to an answer that comes a second after the time-out.
-TEST(TcpExchangeBound, StopsWatchingWhereTheKernelRefusesItsTimedWait)
+// A wait that returns at once, refused by the kernel or a sandbox, or
+// claiming its time is up, ends the watching: the watcher never spins, and
+// the lookup goes on as the C library alone runs it, here to an answer
+// that comes a second after the time-out.
+TEST(TcpExchangeBound, StopsWatchingWhereItsWaitReturnsAtOnce)
 {
+#if !defined(SYS_poll)
+    GTEST_SKIP() << "skipped: the C library waits with ppoll here, whose time-out a filter cannot read";
+#else
     enum Outcome { Answered, NotAnswered, Spun, NoFilter };
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (!RefuseTimedWaitsFromNowOn())
-            _exit(NoFilter);
-        const TcpNameServer server(TcpNameServer::Behaviour::AnswerAfterTwoSeconds);
-        server.BecomeTheOnlyNameServer();
-        const double before = ProcessorSeconds();
-        unsigned char answer[512];
-        {
-            const platform::TcpExchangeBound bound;
-            res_query("refused.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer);
+    for (const int error : {0, EINTR, EAGAIN, ENOSYS, EPERM}) {
+        SCOPED_TRACE(error == 0 ? "returns 0" : strerrorname_np(error));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!RefuseShortWaitsFromNowOn(error))
+                _exit(NoFilter);
+            const TcpNameServer server(TcpNameServer::Behaviour::AnswerAfterTwoSeconds);
+            server.BecomeTheOnlyNameServer();
+            const double before = ProcessorSeconds();
+            unsigned char answer[512];
+            {
+                const platform::TcpExchangeBound bound;
+                res_query("refused.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer);
+            }
+            // Spinning for the two seconds would take most of them.
+            if (ProcessorSeconds() - before > 0.5)
+                _exit(Spun);
+            _exit(h_errno == NO_DATA ? Answered : NotAnswered);
         }
-        // Spinning for the two seconds would take most of them.
-        if (ProcessorSeconds() - before > 0.5)
-            _exit(Spun);
-        _exit(h_errno == NO_DATA ? Answered : NotAnswered);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        if (WEXITSTATUS(status) == NoFilter)
+            GTEST_SKIP() << "skipped: no seccomp filter can be installed here";
+        EXPECT_EQ(WEXITSTATUS(status), Answered) << "1: cut, 2: spun";
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    if (WEXITSTATUS(status) == NoFilter)
-        GTEST_SKIP() << "skipped: no seccomp filter can be installed here";
-    EXPECT_EQ(WEXITSTATUS(status), Answered) << "1: cut, 2: spun";
+#endif
 }
 
 #endif
