@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <resolv.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -32,7 +33,6 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 
 #include <cstddef>
 #endif
@@ -329,6 +329,29 @@ TEST(TcpExchangeBound, GivesEachNewSocketATimeOutOfItsOwn)
         EXPECT_EQ(h_errno, NO_DATA);
     }
     res_nclose(&_res);
+}
+
+// The watcher's wake-up holds a descriptor while the lookup runs; where
+// that would take the last one the process may open, nothing is watched,
+// and the lookup has it: here a process that may open one more.
+TEST(TcpExchangeBound, LeavesTheLastDescriptorToTheLookup)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The lowest free number, and a limit just above it.
+        const int last = dup(0);
+        close(last);
+        const rlimit limit{static_cast<rlim_t>(last) + 1, static_cast<rlim_t>(last) + 1};
+        if (last < 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            _exit(2);
+        const platform::TcpExchangeBound bound;
+        _exit(open("/dev/null", O_RDONLY) == last ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the descriptor was taken, 2: no limit could be set";
 }
 
 // No signal meant for the process lands on the watcher: it blocks every
