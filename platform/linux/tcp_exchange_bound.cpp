@@ -86,8 +86,10 @@
 //   wait that returns before half its time without being woken (a kernel
 //   or sandbox that refuses it returns at once) ends the watching too.
 //   Either way the lookup goes on as the C library alone runs it: the
-//   watcher never spins, and a refusal that returns an error ends nothing
-//   but the watching.
+//   watcher never spins, and a refusal of its calls that returns an error
+//   ends nothing but the watching. (The join is the C library's own: where
+//   a sandbox refuses its futex wait with an error, the GNU C Library ends
+//   the process, as it would end any program with a thread.)
 // - The watcher is woken the moment the lookup returns, and joined: it
 //   never outlives the call. Its stack is small (64 KiB), so it starts
 //   even in a small address space; where the thread's own storage leaves
