@@ -88,8 +88,10 @@
 //   Either way the lookup goes on as the C library alone runs it: the
 //   watcher never spins, and a refusal of its calls that returns an error
 //   ends nothing but the watching. (The join is the C library's own: where
-//   a sandbox refuses its futex wait with an error, the GNU C Library ends
-//   the process, as it would end any program with a thread.)
+//   its futex wait is refused with an error, by a sandbox or, for a 32-bit
+//   program, by a kernel without the old 32-bit time calls, which the GNU
+//   C Library makes that wait with from 2.34 on, the C library ends the
+//   process, as it would end any program that waits for a thread.)
 // - The watcher is woken the moment the lookup returns, and joined: it
 //   never outlives the call. Its stack is small (64 KiB), so it starts
 //   even in a small address space; where the thread's own storage leaves
