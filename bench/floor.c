@@ -3,7 +3,8 @@
  *
  * The least a host lookup can cost: the same address parse and the same one
  * resolver call that tembrel makes, the answer printed plainly, and nothing
- * else. The benchmark measures tembrel against it.
+ * else. The benchmark measures tembrel against it, built with the tool's
+ * own hardening (CMakeLists.txt beside it).
  */
 #include <arpa/inet.h>
 #include <netdb.h>

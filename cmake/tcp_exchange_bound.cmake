@@ -22,22 +22,12 @@ if(TEMBREL_GNU_C_LIBRARY)
     "_res.retrans"
     "_res.options & RES_INIT"
     "RES_MAXRETRANS"
-    "offsetof(tcp_info, tcpi_bytes_received)"
-    "sizeof(__kernel_old_timespec)"
-    "SYS_futex + SYS_clock_gettime + SYS_fcntl + SYS_getsockopt + SYS_shutdown + SYS_close"
-    "INODE_CALLS")
+    "offsetof(tcp_info, tcpi_bytes_received)")
   function(bound_compiles expression result)
     check_cxx_source_compiles("
 #include <linux/tcp.h>
-#include <linux/time_types.h>
 #include <resolv.h>
-#include <sys/syscall.h>
 #include <cstddef>
-#if defined(__NR_fstat64)
-#define INODE_CALLS (__NR_fstat64 + __NR_fstatat64 + __NR_statx)
-#else
-#define INODE_CALLS (__NR_fstat + __NR_newfstatat + __NR_statx)
-#endif
 int main() { return static_cast<int>(${expression}); }
 " ${result})
   endfunction()
@@ -63,7 +53,7 @@ unset(CMAKE_REQUIRED_QUIET)
 if(TEMBREL_GLIBC_RESOLVER)
   # Threads are in the C library itself since 2.34; older ones need this.
   find_package(Threads REQUIRED)
-  target_sources(tembrel_system PRIVATE platform/linux/tcp_exchange_bound.cpp platform/linux/file_inode.cpp)
+  target_sources(tembrel_system PRIVATE platform/linux/tcp_exchange_bound.cpp)
   target_compile_definitions(tembrel_system PUBLIC TEMBREL_BOUND_TCP_EXCHANGES=1)
   target_link_libraries(tembrel_system PUBLIC Threads::Threads)
 endif()

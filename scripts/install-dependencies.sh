@@ -35,7 +35,7 @@ build_packages="cmake g++ make libgtest-dev"  # the release build has the unit t
 musl_packages="musl-tools"  # the linux-musl preset: musl's headers, libc.a and start files
 test_packages="$build_packages $musl_packages iproute2 util-linux netbase dnsmasq-base valgrind groff-base dpkg-dev devscripts lintian shellcheck
     clang libclang-rt-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386"
-bench_packages="$build_packages $musl_packages iproute2 util-linux netbase valgrind time"
+bench_packages="$build_packages $musl_packages iproute2 util-linux netbase dnsmasq-base valgrind time hyperfine strace"
 
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 case "$codename" in

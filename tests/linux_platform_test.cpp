@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <resolv.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -28,12 +29,10 @@
 #endif
 #if TEMBREL_SECCOMP_FILTERS
 #include <linux/filter.h>
-#include <linux/futex.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 
 #include <cstddef>
 #endif
@@ -108,30 +107,32 @@ TEST(LinuxProcessServices, GiveTheProgramsHandleAndItsCommandLine)
     EXPECT_EQ(platform::GetCommandLineA(), platform::GetCommandLineA());
 }
 
-TEST(LinuxSocketsLayer, WritesAnAddressAsTheCLibraryDoes)
+// The address parser is the C library's own: the README and the manual
+// page say what the GNU C Library's takes, a short form and any white
+// space after an address included.
+TEST(LinuxSocketsLayer, TakesAnAddressUpToAnyWhiteSpace)
 {
-    for (const char* dotted : {"0.0.0.0", "127.0.0.1", "10.20.30.41", "255.255.255.255", "1.10.100.200"}) {
-        SCOPED_TRACE(dotted);
-        in_addr address{};
-        ASSERT_EQ(inet_pton(AF_INET, dotted, &address), 1);
-        EXPECT_STREQ(platform::inet_ntoa(address), ::inet_ntoa(address));
-    }
-}
-
-// Every form the C library's parser takes or refuses: parts in decimal,
-// octal and hexadecimal, fewer than four, what may follow, and too large.
-TEST(LinuxSocketsLayer, ParsesAnAddressAsTheCLibraryDoes)
-{
-    for (const char* text :
-         {"127.0.0.1", "255.255.255.255", "0.0.0.0", "1.2.3.4 and more", "1.2.3.4\t", "1.2.3.4\n", "1.2.3.4\v",
-          "1.2.3.4\r", "1.2.3.4\f", "1.2.3.4\xA0", "1.2.3.4x", "1.2.3.4.", "1.2.3.4.5", "1.2.3.", "1..2", ".1", "",
-          " 1.2.3.4", "+1", "-1", "localhost", "0x7f.1", "0X7F000001", "0x7F.0xff.0XA.0", "0x", "0x.1", "0xg",
-          "017700000001", "0377.0377.0377.0377", "0400.0.0.0", "08", "09.1", "00000000000000000000000000001",
-          "0x00000000000000000000000000001", "1.2.3.256", "1.2.65535", "1.2.65536", "1.16777215", "1.16777216",
-          "4294967295", "4294967296", "0xffffffff", "0x100000000", "99999999999999999999999", "1.0x", "10.1",
-          "10.1.2", "0", "00", "0.0x0.00.0"}) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(platform::inet_addr(text), ::inet_addr(text));
+    const struct {
+        const char* text;
+        const char* address;  // nullptr: not an address
+    } cases[] = {
+        {"10.1", "10.0.0.1"},
+        {"1.2.3.4 and more", "1.2.3.4"},
+        {"1.2.3.4\tmore", "1.2.3.4"},
+        {"1.2.3.4\nmore", "1.2.3.4"},
+        {"1.2.3.4\vmore", "1.2.3.4"},
+        {"1.2.3.4\fmore", "1.2.3.4"},
+        {"1.2.3.4\rmore", "1.2.3.4"},
+        {"1.2.3.4x", nullptr},
+        {" 1.2.3.4", nullptr},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.text);
+        in_addr expected{INADDR_NONE};
+        if (testCase.address != nullptr) {
+            ASSERT_EQ(inet_pton(AF_INET, testCase.address, &expected), 1);
+        }
+        EXPECT_EQ(platform::inet_addr(testCase.text), expected.s_addr);
     }
 }
 
@@ -330,6 +331,29 @@ TEST(TcpExchangeBound, GivesEachNewSocketATimeOutOfItsOwn)
     res_nclose(&_res);
 }
 
+// The watcher's wake-up holds a descriptor while the lookup runs; where
+// that would take the last one the process may open, nothing is watched,
+// and the lookup has it: here a process that may open one more.
+TEST(TcpExchangeBound, LeavesTheLastDescriptorToTheLookup)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The lowest free number, and a limit just above it.
+        const int last = dup(0);
+        close(last);
+        const rlimit limit{static_cast<rlim_t>(last) + 1, static_cast<rlim_t>(last) + 1};
+        if (last < 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            _exit(2);
+        const platform::TcpExchangeBound bound;
+        _exit(open("/dev/null", O_RDONLY) == last ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the descriptor was taken, 2: no limit could be set";
+}
+
 // No signal meant for the process lands on the watcher: it blocks every
 // one that can be blocked.
 std::atomic<pid_t> signalTakenBy;
@@ -370,21 +394,19 @@ TEST(TcpExchangeBound, LeavesSignalsForTheProcessToTheLookupsThread)
 
 #if TEMBREL_SECCOMP_FILTERS
 
-// A seccomp filter that makes futex's timed waits (FUTEX_WAIT_PRIVATE with
-// a time-out, whose address is never 0 in its low half), which the
-// watcher alone makes, fail with ENOSYS. The process makes only its own
-// architecture's calls.
-bool RefuseTimedWaitsFromNowOn()
+// A seccomp filter that makes the watcher's waits, poll with a time-out
+// of at most a tenth of a second, which nothing else in the process makes,
+// return at once: with ERROR, or with 0 as if their time were up. The
+// process makes only its own architecture's calls.
+bool RefuseShortWaitsFromNowOn(int error)
 {
     constexpr unsigned kArguments = offsetof(seccomp_data, args);
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_futex, 0, 5),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArguments + 8),  // the operation
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, FUTEX_WAIT_PRIVATE, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArguments + 24),  // the time-out
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_poll, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArguments + 16),  // the time-out; -1 is above it too
+        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 100, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
@@ -399,37 +421,44 @@ double ProcessorSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// A kernel that refuses the watcher's timed wait, as one without 32-bit
-// time calls refuses a 32-bit program, ends the watching: the watcher
-// never spins, and the lookup goes on as the C library alone runs it, here
-// to an answer that comes a second after the time-out.
-TEST(TcpExchangeBound, StopsWatchingWhereTheKernelRefusesItsTimedWait)
+// A wait that returns at once, refused by the kernel or a sandbox, or
+// claiming its time is up, ends the watching: the watcher never spins, and
+// the lookup goes on as the C library alone runs it, here to an answer
+// that comes a second after the time-out.
+TEST(TcpExchangeBound, StopsWatchingWhereItsWaitReturnsAtOnce)
 {
+#if !defined(SYS_poll)
+    GTEST_SKIP() << "skipped: the C library waits with ppoll here, whose time-out a filter cannot read";
+#else
     enum Outcome { Answered, NotAnswered, Spun, NoFilter };
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (!RefuseTimedWaitsFromNowOn())
-            _exit(NoFilter);
-        const TcpNameServer server(TcpNameServer::Behaviour::AnswerAfterTwoSeconds);
-        server.BecomeTheOnlyNameServer();
-        const double before = ProcessorSeconds();
-        unsigned char answer[512];
-        {
-            const platform::TcpExchangeBound bound;
-            res_query("refused.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer);
+    for (const int error : {0, EINTR, EAGAIN, ENOSYS, EPERM}) {
+        SCOPED_TRACE(error == 0 ? "returns 0" : strerrorname_np(error));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!RefuseShortWaitsFromNowOn(error))
+                _exit(NoFilter);
+            const TcpNameServer server(TcpNameServer::Behaviour::AnswerAfterTwoSeconds);
+            server.BecomeTheOnlyNameServer();
+            const double before = ProcessorSeconds();
+            unsigned char answer[512];
+            {
+                const platform::TcpExchangeBound bound;
+                res_query("refused.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer);
+            }
+            // Spinning for the two seconds would take most of them.
+            if (ProcessorSeconds() - before > 0.5)
+                _exit(Spun);
+            _exit(h_errno == NO_DATA ? Answered : NotAnswered);
         }
-        // Spinning for the two seconds would take most of them.
-        if (ProcessorSeconds() - before > 0.5)
-            _exit(Spun);
-        _exit(h_errno == NO_DATA ? Answered : NotAnswered);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        if (WEXITSTATUS(status) == NoFilter)
+            GTEST_SKIP() << "skipped: no seccomp filter can be installed here";
+        EXPECT_EQ(WEXITSTATUS(status), Answered) << "1: cut, 2: spun";
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    if (WEXITSTATUS(status) == NoFilter)
-        GTEST_SKIP() << "skipped: no seccomp filter can be installed here";
-    EXPECT_EQ(WEXITSTATUS(status), Answered) << "1: cut, 2: spun";
+#endif
 }
 
 #endif

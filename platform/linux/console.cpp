@@ -5,7 +5,6 @@
 #include "platform/console.h"
 
 #include <poll.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,20 +16,12 @@ ConsoleStream consoleError{STDERR_FILENO, false};
 
 namespace {
 
-// Through syscall(), which the program imports anyway: an import of poll
-// would cost the loader some 900 instructions at every start, for a wait
-// that few runs make. 64-bit ARM has only ppoll, which without a time-out
-// is the same call.
 bool WaitUntilWritable(int descriptor)
 {
     pollfd waiting{descriptor, POLLOUT, 0};
-    long ready;
+    int ready;
     do {
-#if defined(SYS_poll)
-        ready = syscall(SYS_poll, &waiting, 1, -1);
-#else
-        ready = syscall(SYS_ppoll, &waiting, 1, nullptr, nullptr, 0);
-#endif
+        ready = poll(&waiting, 1, -1);
     } while (ready < 0 && errno == EINTR);
     return ready > 0;  // a reader that has gone shows here too; the write says so
 }

@@ -7,8 +7,6 @@
 
 #include <arpa/inet.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,19 +26,14 @@ constexpr WORD kVersion22 = 0x0202;
 // The largest UDP payload over IPv4: 65535 less the IP and UDP headers.
 constexpr unsigned short kMaxUdpPayload = 65507;
 
-// The record's socket count is 16 bits wide; larger limits show as its top.
-// Asked of the kernel through syscall(), which the lookups import anyway:
-// each C library function imported costs the loader some 900 instructions
-// at start. The kernel's limits are two 64-bit numbers on every system.
+// The record's socket count is 16 bits wide; larger limits, and none at
+// all, show as its top.
 unsigned short MaxSockets()
 {
-    struct {
-        std::uint64_t current;
-        std::uint64_t maximum;
-    } limit{};
-    if (syscall(SYS_prlimit64, 0, RLIMIT_NOFILE, nullptr, &limit) != 0)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 0;
-    return static_cast<unsigned short>(std::min<std::uint64_t>(limit.current, 65535));
+    return static_cast<unsigned short>(std::min<rlim_t>(limit.rlim_cur, 65535));
 }
 
 // The C library's resolver errors in the sockets layer's numbering.
@@ -116,103 +109,19 @@ int WSAGetLastError()
     return WSANO_RECOVERY;
 }
 
-#if defined(__GLIBC__)
-
-namespace {
-
-// A digit's value in base 16, or 16 for any other character.
-unsigned HexadecimalDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<unsigned>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<unsigned>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<unsigned>(c - 'A' + 10);
-    return 16;
-}
-
-// A part of an address as the C library's inet_aton reads it: decimal,
-// octal after a 0, hexadecimal after 0x. Returns the end of its digits,
-// with VALUE above 32 bits where the number is too large.
-const char* ReadAddressPart(const char* text, std::uint64_t* value)
-{
-    unsigned base = 10;
-    if (text[0] == '0') {
-        const bool hexadecimal = (text[1] == 'x' || text[1] == 'X') && HexadecimalDigit(text[2]) < 16;
-        base = hexadecimal ? 16 : 8;
-        text += hexadecimal ? 2 : 0;
-    }
-    *value = 0;
-    for (unsigned digit; (digit = HexadecimalDigit(*text)) < base; ++text)
-        *value = std::min<std::uint64_t>(*value * base + digit, std::uint64_t{1} << 32);
-    return text;
-}
-
-// What may follow an address: the end, or white space as the C locale has
-// it (the tool never sets another).
-bool EndsAddress(char c)
-{
-    return c == '\0' || c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-}  // namespace
-
-// The GNU C Library's inet_addr, to the bit: one to four parts, the last
-// filling the bytes that are left ("10.1" is 10.0.0.1), read up to a
-// space or the end. Imported, it would cost the loader some 900
-// instructions at every start, more than all the parsing here.
-std::uint32_t inet_addr(const char* text)
-{
-    constexpr std::uint32_t kNone = 0xFFFFFFFF;
-    std::uint32_t address = 0;  // the parts before the last, in host order
-    int parts = 0;
-    for (;;) {
-        if (*text < '0' || *text > '9')
-            return kNone;
-        std::uint64_t value = 0;
-        text = ReadAddressPart(text, &value);
-        if (*text != '.') {
-            if (!EndsAddress(*text) || value >> (32 - 8 * parts) != 0)
-                return kNone;
-            return htonl(address | static_cast<std::uint32_t>(value));
-        }
-        if (parts == 3 || value > 0xFF)
-            return kNone;
-        address |= static_cast<std::uint32_t>(value) << (24 - 8 * parts);
-        ++parts;
-        ++text;
-    }
-}
-
-#else
-
-// Other C libraries read addresses otherwise (musl takes only a whole
-// address), and a static program pays nothing for its imports.
+// The C library's own parser. The GNU C Library's reads one to four parts
+// in decimal, octal or hexadecimal ("10.1" is 10.0.0.1) and stops at any
+// white space; musl's takes only a whole address.
 std::uint32_t inet_addr(const char* text)
 {
     return ::inet_addr(text);
 }
 
-#endif
-
 // Dotted decimal in one buffer that the next call reuses, as Windows keeps
-// it. The C library's own formats through snprintf, at ten times the cost.
+// it: the C library's own does both.
 char* inet_ntoa(in_addr address)
 {
-    static char text[sizeof "255.255.255.255"];
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&address);
-    char* end = text;
-    for (int at = 0; at < 4; ++at) {
-        const unsigned value = bytes[at];
-        if (value >= 100)
-            *end++ = static_cast<char>('0' + value / 100);
-        if (value >= 10)
-            *end++ = static_cast<char>('0' + value / 10 % 10);
-        *end++ = static_cast<char>('0' + value % 10);
-        *end++ = at < 3 ? '.' : '\0';
-    }
-    return text;
+    return ::inet_ntoa(address);
 }
 
 }  // namespace platform

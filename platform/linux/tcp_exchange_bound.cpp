@@ -22,6 +22,8 @@
 // the stream, so the resolver's call returns at once; the resolver gives
 // that server up, closes the socket and goes on to the next, and once none
 // is left the lookup fails with TRY_AGAIN, as after a UDP time-out.
+// Between looks the watcher waits in poll() on an eventfd, which the end
+// of the lookup makes readable.
 // Both clocks start when the watcher first sees the socket, never before
 // it was opened, and the count is seen to grow no earlier than the bytes
 // arrived; so an exchange is cut no earlier than one time-out of silence,
@@ -31,7 +33,8 @@
 // bytes: see BytesReceived). The 30 s are the largest time-out the C
 // library accepts (RES_MAXRETRANS): they end a server that keeps an
 // exchange alive with a byte now and then, and no real answer takes that
-// long.
+// long. They bound each exchange, not the lookup: a lookup that asks three
+// such servers in turn takes 90 s.
 //
 // Why this is sound:
 // - Nothing is interrupted. The watcher sends no signal; it is created with
@@ -67,52 +70,57 @@
 // - Only receiving is shut down, so a write the resolver makes afterwards
 //   still succeeds instead of raising SIGPIPE; its next read ends the
 //   exchange.
-// - The copy costs one descriptor for a few microseconds each tenth of a
-//   second while a TCP exchange runs, when the resolver is waiting on it.
-// - The watcher asks a socket's inode the ways the C library asks a file's
-//   status (file_inode.h), so a sandbox that refuses statx refuses it
-//   nothing. Should the kernel refuse a call that never fails otherwise
-//   (the timed wait, the clock, the inode or the TCP_INFO of a socket it
-//   has), the watcher ends; should it refuse to tell a socket's kind, the
-//   watcher finds nothing to cut. Either way the lookup goes on as the C
-//   library alone runs it: the watcher never spins, and no call of its
-//   own can end the process.
+// - The lookup is never short of a descriptor for the watcher's sake. The
+//   eventfd holds one while the lookup runs, and where it took the last one
+//   the process may open, nothing is watched. The copy holds another for a
+//   few microseconds each tenth of a second while a TCP exchange runs,
+//   when the resolver is waiting on it.
+// - Every call is the C library's own, with its own types: its fstat asks
+//   for the inode as the machine's programs ask for a file's status, so a
+//   sandbox that lets them start lets the watcher ask too, and its clock
+//   and its poll (whose time-out is a count of milliseconds) work where a
+//   kernel has only the 64-bit time calls.
+// - Should the kernel refuse a call that never fails otherwise (the clock,
+//   the inode or the TCP_INFO of a socket it has), the watcher ends; should
+//   it refuse to tell a socket's kind, the watcher finds nothing to cut. A
+//   wait that returns before half its time without being woken (a kernel
+//   or sandbox that refuses it returns at once) ends the watching too.
+//   Either way the lookup goes on as the C library alone runs it: the
+//   watcher never spins, and a refusal of its calls that returns an error
+//   ends nothing but the watching. (The join is the C library's own: where
+//   its futex wait is refused with an error, by a sandbox or, for a 32-bit
+//   program, by a kernel without the old 32-bit time calls, which the GNU
+//   C Library makes that wait with from 2.34 on, the C library ends the
+//   process, as it would end any program that waits for a thread.)
 // - The watcher is woken the moment the lookup returns, and joined: it
 //   never outlives the call. Its stack is small (64 KiB), so it starts
-//   even in a small address space.
+//   even in a small address space; where the thread's own storage leaves
+//   too little of that (a preloaded library with much thread-local
+//   storage), a larger one is taken, up to the system's usual 8 MiB.
 //
-// What it cannot do: it needs a thread and a free descriptor. Where the
-// thread cannot be made (a limit on processes, no memory at all) or the
+// What it cannot do: it needs a thread and two free descriptors. Where the
+// thread cannot be made (a limit on processes, no memory at all), where
+// the lookup starts with only one descriptor free, or where the
 // resolver's socket took the last descriptor the process may have, a TCP
 // exchange takes as long as the C library alone lets it. A TCP answer that
 // starts only after a whole time-out of silence is lost, as the C library
 // loses such an answer over UDP.
-//
-// Every call the watcher makes goes through syscall(): the loader binds
-// each C library function a program imports at start (immediate binding),
-// some 900 instructions each whether it is called or not, and these are
-// called only while a TCP exchange runs. What is handed to the kernel is
-// laid out as it expects on every architecture: a time is the kernel's own
-// old timespec, which is what these two calls take on every one, and
-// file_inode.cpp asks for the inode with the kernel's own record.
 #include "platform/linux/tcp_exchange_bound.h"
 
-#include "platform/linux/file_inode.h"
-
 #include <fcntl.h>
-#include <linux/futex.h>
 #include <linux/tcp.h>
-#include <linux/time_types.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 #include <ctime>
 
 namespace platform {
@@ -120,6 +128,7 @@ namespace platform {
 namespace {
 
 constexpr long long kNanosecondsPerSecond = 1000000000;
+constexpr long long kNanosecondsPerMillisecond = 1000000;
 constexpr long long kBeat = kNanosecondsPerSecond / 10;
 // A server that keeps an exchange alive with a byte now and then is cut
 // after the largest time-out the C library accepts (30 s): no real answer,
@@ -128,29 +137,39 @@ constexpr long long kLongestExchange = RES_MAXRETRANS * kNanosecondsPerSecond;
 // The watcher's frames and the C library's start of a thread take a few
 // KiB; the system's default (8 MiB) may not fit where the address space
 // is limited. Where the system's least stack is larger (128 KiB on 64-bit
-// ARM), that is taken.
+// ARM), or the thread-local storage of the program and its libraries,
+// which the C library places on the stack, leaves too little of it, a
+// larger one is taken, up to that default.
 constexpr std::size_t kWatcherStack = 64 * 1024;
-constexpr std::size_t kLargestWatcherStack = 1024 * 1024;
+constexpr std::size_t kLargestWatcherStack = 8 * 1024 * 1024;
 
 // False where the kernel refuses to tell the time.
 bool Now(long long* now)
 {
-    __kernel_old_timespec time{};
-    if (syscall(SYS_clock_gettime, CLOCK_MONOTONIC, &time) != 0)
+    timespec time{};
+    if (clock_gettime(CLOCK_MONOTONIC, &time) != 0)
         return false;
     *now = static_cast<long long>(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec;
     return true;
 }
 
-// Waits WAIT nanoseconds at most, and not at all once *done is 1 or when
-// woken for it. False where the kernel refuses the wait itself: then the
-// watcher must end, or it would spin.
-bool Pause(int* done, long long wait)
+enum class Waited { Woken, TimeUp, Refused };
+
+// Waits WAIT nanoseconds at most, rounded up to whole milliseconds, or
+// until WAKE_UP is readable. Refused where it returned before half its
+// time without being woken, or the clock is refused: waiting again would
+// spin, so the watcher must end.
+Waited Wait(int wakeUp, long long wait)
 {
-    const __kernel_old_timespec pause{static_cast<__kernel_old_time_t>(wait / kNanosecondsPerSecond),
-                                      static_cast<long>(wait % kNanosecondsPerSecond)};
-    return syscall(SYS_futex, done, FUTEX_WAIT_PRIVATE, 0, &pause, nullptr, 0) == 0 || errno == ETIMEDOUT ||
-           errno == EAGAIN || errno == EINTR;
+    long long before = 0;
+    long long after = 0;
+    if (!Now(&before))
+        return Waited::Refused;
+    pollfd waking{wakeUp, POLLIN, 0};
+    const auto milliseconds = static_cast<int>((wait + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond);
+    if (poll(&waking, 1, milliseconds) > 0)
+        return Waited::Woken;
+    return Now(&after) && after - before >= wait / 2 ? Waited::TimeUp : Waited::Refused;
 }
 
 // The resolver's time-out for one answer, as it reads it itself.
@@ -164,20 +183,21 @@ int SocketOption(int descriptor, int option)
 {
     int value = -1;
     socklen_t size = sizeof value;
-    if (syscall(SYS_getsockopt, descriptor, SOL_SOCKET, option, &value, &size) != 0)
+    if (getsockopt(descriptor, SOL_SOCKET, option, &value, &size) != 0)
         return -1;
     return value;
 }
 
-// How many bytes have arrived on a TCP socket. Where the kernel's record
-// ends before the count (Linux before 4.1, or qemu-user, which passes on
-// only its first word) it stays 0: silence is then counted from the
-// opening, and an exchange ends one time-out after it began.
+// How many bytes have arrived on a TCP socket, in the kernel's record,
+// which the C library's headers do not describe this far. Where the
+// record ends before the count (Linux before 4.1, or qemu-user, which
+// passes on only its first word) it stays 0: silence is then counted from
+// the opening, and an exchange ends one time-out after it began.
 bool BytesReceived(int descriptor, unsigned long long* received)
 {
     tcp_info info{};
     socklen_t size = sizeof info;
-    if (syscall(SYS_getsockopt, descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+    if (getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
         return false;
     *received = info.tcpi_bytes_received;
     return true;
@@ -189,7 +209,7 @@ bool BytesReceived(int descriptor, unsigned long long* received)
 struct Sighting {
     enum { None, Seen, Blind } what = None;
     int copy = -1;
-    unsigned long long inode = 0;
+    ino_t inode = 0;
     unsigned long long received = 0;
 };
 
@@ -201,7 +221,7 @@ Sighting LookAtResolverSocket(res_state resolver)
     if (number < 0)
         return {};
     Sighting sighting;
-    sighting.copy = static_cast<int>(syscall(SYS_fcntl, number, F_DUPFD_CLOEXEC, 0));
+    sighting.copy = fcntl(number, F_DUPFD_CLOEXEC, 0);
     if (sighting.copy < 0)
         return {};
     const int domain = SocketOption(sighting.copy, SO_DOMAIN);
@@ -209,12 +229,13 @@ Sighting LookAtResolverSocket(res_state resolver)
                                 SocketOption(sighting.copy, SO_PROTOCOL) == IPPROTO_TCP &&
                                 __atomic_load_n(&resolver->_vcsock, __ATOMIC_RELAXED) == number;
     if (!resolverSocket) {
-        syscall(SYS_close, sighting.copy);
+        close(sighting.copy);
         return {};
     }
-    sighting.what = InodeOf(sighting.copy, &sighting.inode) && BytesReceived(sighting.copy, &sighting.received)
-                        ? Sighting::Seen
-                        : Sighting::Blind;
+    struct stat status {};
+    const bool seen = fstat(sighting.copy, &status) == 0 && BytesReceived(sighting.copy, &sighting.received);
+    sighting.inode = status.st_ino;
+    sighting.what = seen ? Sighting::Seen : Sighting::Blind;
     return sighting;
 }
 
@@ -222,40 +243,72 @@ Sighting LookAtResolverSocket(res_state resolver)
 // seen, and when bytes were last seen to have arrived on it.
 struct Exchange {
     bool followed = false;
-    unsigned long long inode = 0;
+    ino_t inode = 0;
     unsigned long long received = 0;
     long long opened = 0;
     long long heard = 0;
 };
 
-}  // namespace
-
-TcpExchangeBound::TcpExchangeBound() : resolver_(&_res)
+// An eventfd for the end of the lookup, or -1 where there is none or it
+// took the last descriptor the process may open: the lookup needs that.
+int OpenWakeUp()
 {
-    // A stack size is kept in the attributes themselves, so they hold
-    // nothing for pthread_attr_destroy to free, and it is not imported.
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    for (std::size_t size = kWatcherStack;
-         pthread_attr_setstacksize(&attributes, size) != 0 && size < kLargestWatcherStack; size *= 2) {
+    const int wakeUp = eventfd(0, EFD_CLOEXEC);
+    if (wakeUp < 0)
+        return -1;
+    const int spare = fcntl(wakeUp, F_DUPFD_CLOEXEC, 0);
+    if (spare < 0) {
+        close(wakeUp);
+        return -1;
     }
-    // The thread starts with the signal mask of the one that creates it.
+    close(spare);
+    return wakeUp;
+}
+
+// Starts WATCH with every signal blocked, since a thread starts with the
+// signal mask of the one that creates it, on the smallest stack that the
+// C library can start it on. A stack too small for the thread's own
+// storage makes the start fail with EINVAL; any other failure a larger
+// stack would not mend.
+bool StartThread(pthread_t* thread, void* (*watch)(void*), void* argument)
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
     sigset_t every;
-    std::memset(&every, 0xFF, sizeof every);
+    sigfillset(&every);
     sigset_t saved;
     pthread_sigmask(SIG_SETMASK, &every, &saved);
-    // Without a watcher the lookup runs as the C library alone runs it.
-    watching_ = pthread_create(&watcher_, &attributes, Watch, this) == 0;
+    int failure = EINVAL;
+    for (std::size_t size = kWatcherStack; failure == EINVAL && size <= kLargestWatcherStack; size *= 2) {
+        if (pthread_attr_setstacksize(&attributes, size) == 0)
+            failure = pthread_create(thread, &attributes, watch, argument);
+    }
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    pthread_attr_destroy(&attributes);
+    return failure == 0;
+}
+
+}  // namespace
+
+TcpExchangeBound::TcpExchangeBound() : resolver_(&_res), wakeUp_(OpenWakeUp())
+{
+    // Without a watcher the lookup runs as the C library alone runs it.
+    watching_ = wakeUp_ >= 0 && StartThread(&watcher_, Watch, this);
 }
 
 TcpExchangeBound::~TcpExchangeBound()
 {
-    if (!watching_)
-        return;
-    __atomic_store_n(&done_, 1, __ATOMIC_RELEASE);
-    syscall(SYS_futex, &done_, FUTEX_WAKE_PRIVATE, 1);
-    pthread_join(watcher_, nullptr);
+    if (watching_) {
+        // Should the wake-up not be written, the watcher sees done_ within
+        // a tenth of a second.
+        done_.store(true, std::memory_order_release);
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(wakeUp_, &one, sizeof one);
+        pthread_join(watcher_, nullptr);
+    }
+    if (wakeUp_ >= 0)
+        close(wakeUp_);
 }
 
 void* TcpExchangeBound::Watch(void* bound)
@@ -270,12 +323,7 @@ void TcpExchangeBound::WatchUntilDone()
 {
     Exchange exchange;
     long long wait = kBeat;
-    while (__atomic_load_n(&done_, __ATOMIC_ACQUIRE) == 0) {
-        if (!Pause(&done_, wait))
-            return;
-        if (__atomic_load_n(&done_, __ATOMIC_ACQUIRE) != 0)
-            break;
-
+    while (Wait(wakeUp_, wait) == Waited::TimeUp && !done_.load(std::memory_order_acquire)) {
         wait = kBeat;
         const Sighting sighting = LookAtResolverSocket(resolver_);
         if (sighting.what == Sighting::None) {
@@ -284,7 +332,7 @@ void TcpExchangeBound::WatchUntilDone()
         }
         long long now = 0;
         if (sighting.what == Sighting::Blind || !Now(&now)) {
-            syscall(SYS_close, sighting.copy);
+            close(sighting.copy);
             return;
         }
         if (!exchange.followed || sighting.inode != exchange.inode) {
@@ -296,12 +344,12 @@ void TcpExchangeBound::WatchUntilDone()
         const long long deadline =
             std::min(exchange.heard + TimeOut(resolver_), exchange.opened + kLongestExchange);
         if (now >= deadline) {
-            syscall(SYS_shutdown, sighting.copy, SHUT_RD);
+            shutdown(sighting.copy, SHUT_RD);
             exchange.followed = false;
         } else {
             wait = std::clamp(deadline - now, 1LL, kBeat);
         }
-        syscall(SYS_close, sighting.copy);
+        close(sighting.copy);
     }
 }
 

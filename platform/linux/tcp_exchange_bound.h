@@ -10,6 +10,8 @@
 #include <pthread.h>
 #include <resolv.h>
 
+#include <atomic>
+
 namespace platform {
 
 // Watches the resolver state of the thread that makes it.
@@ -25,7 +27,8 @@ private:
     void WatchUntilDone();
 
     res_state resolver_;
-    int done_ = 0;  // a futex word: 1 once the lookup has returned
+    int wakeUp_;  // an eventfd, readable once the lookup has returned
+    std::atomic<bool> done_{false};
     pthread_t watcher_{};
     bool watching_ = false;
 };

@@ -100,8 +100,8 @@ else
     within=5 check_failed_lookup stall_where_statx_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi
 
-# Nor does one that refuses fstat: the inode is asked as the C library asks
-# a file's status, also with newfstatat, and the loader needs one of them.
+# Nor does one that refuses fstat: the watcher asks for the inode with the
+# C library's own fstat, which asks the kernel as the loader does.
 # From 2.39 the GNU C Library's own loader on 64-bit systems needs fstat
 # itself (before, newfstatat), and valgrind does: there no program starts.
 tool=("$refuse_system_call" fstat EPERM "${plain_tool[@]}")
@@ -120,6 +120,13 @@ if [ -z "${TEMBREL_RUNS_UNDER:-}" ]; then
 else
     leave_out stall_in_a_small_address_space "$TEMBREL_RUNS_UNDER needs more address space itself"
 fi
+
+# Thread-local storage that leaves the watcher's small stack too little
+# room, as a preloaded library with some 60 KiB of it does (here the C
+# library's reserve for such libraries, raised): the watcher starts on a
+# larger stack, and a stall still ends.
+tool=(env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=60000 "${plain_tool[@]}")
+within=5 check_failed_lookup stall_with_much_thread_local_storage "gethostbyname failed: 1002" stalled.tembrel.test
 tool=("${plain_tool[@]}")
 
 # To the name-service order a UDP time-out is UNAVAIL, a TCP exchange ended

@@ -10,7 +10,7 @@ check_failed_lookup argument_of_131000_bytes "gethostbyname failed: 1001" "$long
 check_failed_lookup control_bytes            "gethostbyname failed: 1001" $'tab\there\x01\x1b[31mred'
 check_failed_lookup invalid_utf8             "gethostbyname failed: 1001" $'\xff\xfe\xc3('
 
-# The address parser stops at a space or tab and ignores what follows, so
+# The address parser stops at white space and ignores what follows, so
 # this is an address, looked up in reverse.
 check text_after_an_address 0 $'127.0.0.1 and\tmore'
 
