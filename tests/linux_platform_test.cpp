@@ -15,11 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +39,26 @@
 
 #include <cstddef>
 #endif
+
+namespace {
+
+// The open-file limit that getrlimit gives the tool, where a test scripts
+// one; the machine's own otherwise.
+std::optional<rlim_t> scriptedOpenFileLimit;
+
+}  // namespace
+
+// This program's own getrlimit, to which the tool's call resolves at link
+// time: so the tool can be shown a limit higher than this machine lets
+// even root set.
+extern "C" int getrlimit(__rlimit_resource_t resource, rlimit* limit) noexcept
+{
+    if (resource == RLIMIT_NOFILE && scriptedOpenFileLimit) {
+        limit->rlim_cur = limit->rlim_max = *scriptedOpenFileLimit;
+        return 0;
+    }
+    return prlimit(0, static_cast<__rlimit_resource>(resource), nullptr, limit);
+}
 
 namespace {
 
@@ -61,21 +84,47 @@ TEST(LinuxSocketsLayer, RefusesVersionsItDoesNotSpeak)
     }
 }
 
+// The record's count is 16 bits wide: every larger limit, and none at all,
+// shows as 65535, never as what is left of it.
 TEST(LinuxSocketsLayer, CountsSocketsByTheSoftLimitOnOpenFilesUpTo65535)
+{
+    const struct {
+        rlim_t limit;
+        unsigned short sockets;
+    } cases[] = {
+        {0, 0},           {64, 64},           {65534, 65534},         {65535, 65535},
+        {65536, 65535},   {131071, 65535},    {1048576, 65535},       {RLIM_INFINITY, 65535},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.limit);
+        scriptedOpenFileLimit = testCase.limit;
+        WSADATA data{};
+        ASSERT_EQ(platform::WSAStartup(0x0202, &data), 0);
+        EXPECT_EQ(data.iMaxSockets, testCase.sockets);
+    }
+    scriptedOpenFileLimit.reset();
+}
+
+// The same through the kernel, at every limit this machine lets the test
+// set; one above its hard limit, where even root may not raise that, is
+// left out, with a line that says so.
+TEST(LinuxSocketsLayer, CountsSocketsByTheMachinesOwnLimitOnOpenFiles)
 {
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    for (const rlim_t limit : {rlim_t{64}, rlim_t{65535}, rlim_t{65536}, rlim_t{1048576}}) {
+    for (const rlim_t limit : {rlim_t{64}, saved.rlim_max, rlim_t{65535}, rlim_t{65536}, rlim_t{1048576}}) {
         SCOPED_TRACE(limit);
-        rlimit trial = saved;
-        trial.rlim_cur = limit;
-        if (limit > saved.rlim_max || setrlimit(RLIMIT_NOFILE, &trial) != 0)
-            continue;  // not allowed to raise it this far here
+        const rlimit trial{limit, std::max(limit, saved.rlim_max)};
+        if (setrlimit(RLIMIT_NOFILE, &trial) != 0) {
+            std::cout << "left out: a limit of " << limit << " open files, above the hard limit of "
+                      << saved.rlim_max << " that this machine lets the test raise\n";
+            continue;
+        }
         WSADATA data{};
         ASSERT_EQ(platform::WSAStartup(0x0202, &data), 0);
-        EXPECT_EQ(data.iMaxSockets, limit < 65535 ? limit : 65535);
+        EXPECT_EQ(data.iMaxSockets, std::min<rlim_t>(limit, 65535));
     }
-    setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
 }
 
 TEST(LinuxSocketsLayer, TranslatesResolverErrorsIntoTheLayersNumbers)
