@@ -97,3 +97,9 @@ set_tests_properties(install.destdir install.hardening PROPERTIES SKIP_RETURN_CO
 if(TEMBREL_GLIBC_EMULATOR)
   set_tests_properties(install.destdir PROPERTIES ENVIRONMENT "TEMBREL_EMULATOR=${TEMBREL_GLIBC_EMULATOR}")
 endif()
+
+# The RPM: its fields and files, rpmlint, and installed into an empty root.
+add_test(NAME install.rpm
+  COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/linux
+          ${install_checks}/check_rpm.sh ${PROJECT_BINARY_DIR} ${CMAKE_SYSTEM_PROCESSOR} ${TEMBREL_GLIBC_EMULATOR})
+set_tests_properties(install.rpm PROPERTIES SKIP_RETURN_CODE 77)
