@@ -103,3 +103,10 @@ add_test(NAME install.rpm
   COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/linux
           ${install_checks}/check_rpm.sh ${PROJECT_BINARY_DIR} ${CMAKE_SYSTEM_PROCESSOR} ${TEMBREL_GLIBC_EMULATOR})
 set_tests_properties(install.rpm PROPERTIES SKIP_RETURN_CODE 77)
+
+# The tarball for any glibc distribution, unpacked and run.
+add_test(NAME install.tarball
+  COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/linux
+          ${install_checks}/check_tarball.sh ${PROJECT_BINARY_DIR}
+          tembrel-${PROJECT_VERSION}-linux-${TEMBREL_TARBALL_ARCHITECTURE} ${TEMBREL_GLIBC_EMULATOR})
+set_tests_properties(install.tarball PROPERTIES SKIP_RETURN_CODE 77)
