@@ -52,7 +52,9 @@ expected="/usr/bin/tembrel
 $(diff <(echo "$expected") <(echo "$files"))"
 
 requires=$(rpm -qp --requires "$package" 2>/dev/null)
-others=$(grep -Ev '^(libc\.so\.6|libpthread\.so\.0)(\(\)|\(GLIBC_[0-9.]+\))(\(64bit\))?$|^rpmlib\(' <<<"$requires")
+# The loader is the C library's too: on arm64 the program takes the stack
+# protector's guard from it.
+others=$(grep -Ev '^(libc\.so\.6|libpthread\.so\.0|ld-linux[-a-z0-9_]*\.so\.[0-9])(\(\)|\(GLIBC_[0-9.]+\))(\(64bit\))?$|^rpmlib\(' <<<"$requires")
 [ -z "$others" ] || fail "it requires more than the C library: $(paste -sd ' ' <<<"$others")"
 grep -q '^libc\.so\.6()' <<<"$requires" || fail "it does not require the C library"
 
@@ -61,10 +63,13 @@ grep -q ' 0 errors, 0 warnings' <<<"$report" || fail "rpmlint:
 $report"
 
 # Into an empty root: no C library there to meet its dependencies, so
-# rpm is told not to check them; the program runs with this machine's.
+# rpm is told not to check them; the program runs with this machine's. An
+# RPM for another architecture than this machine's is installed all the same.
 root=$out/root
 mkdir "$root"
-rpm --root "$root" -i --nodeps "$package" >"$out/install.log" 2>&1 || { cat "$out/install.log"; fail "rpm --root -i"; }
+options=(--nodeps)
+[ "${#emulator[@]}" = 0 ] || options+=(--ignorearch)
+rpm --root "$root" -i "${options[@]}" "$package" >"$out/install.log" 2>&1 || { cat "$out/install.log"; fail "rpm --root -i"; }
 [ "$(rpm --root "$root" -qa 2>/dev/null)" = "tembrel-$version-1.$architecture" ] || fail "rpm does not list it as installed"
 status=0
 "${emulator[@]}" "$root/usr/bin/tembrel" multi.tembrel.test >"$out/run" 2>&1 || status=$?
