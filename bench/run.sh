@@ -6,9 +6,10 @@
 # `getent hosts localhost`, in the test namespace with the end-to-end hosts
 # file (measure.sh says what is measured, and how). Measures the release
 # build that the README's first command makes, and beside it the static
-# musl program of the linux-musl preset. Then lists the system calls the
-# tool makes beyond getent's, in the DNS test bed (system_calls.sh). A
-# benchmark: it fails on no figure.
+# musl program of the linux-musl preset; then the linux-glibc-x86_64
+# program the same way. Then lists the system calls the tool makes beyond
+# getent's, in the DNS test bed (system_calls.sh). A benchmark: it fails
+# on no figure.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,16 @@ cmake --build build/bench >/dev/null
 
 tests/end_to_end/in_namespace.sh tests/end_to_end/linux \
     bench/measure.sh "$PWD/build/release/tembrel" "$PWD/build/bench/floor" "$PWD/build/linux-musl/tembrel"
+# The program for every glibc from 2.28 up (built against Debian 11's C
+# library), as this machine runs it: it loads libpthread.so.0 besides the
+# C library, which glibc before 2.34 needs for threads.
+scripts/glibc-sysroot.sh
+cmake --preset linux-glibc-x86_64 >/dev/null
+cmake --build --preset linux-glibc-x86_64 --target tembrel >/dev/null
+echo
+echo "the linux-glibc-x86_64 program:"
+tests/end_to_end/in_namespace.sh tests/end_to_end/linux \
+    bench/measure.sh "$PWD/build/linux-glibc-x86_64/tembrel" "$PWD/build/bench/floor"
 echo
 tests=build/release/tests
 tests/end_to_end/in_namespace.sh tests/end_to_end/dns tests/end_to_end/dns/with_dns.sh \

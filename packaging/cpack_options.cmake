@@ -1,7 +1,8 @@
 # Read by cpack as it makes each package.
 
-# The Debian package's prefix; the source package keeps the tree as it is.
-if(CPACK_GENERATOR STREQUAL "DEB")
+# The Debian package's and the RPM's prefix; the source package keeps the
+# tree as it is.
+if(CPACK_GENERATOR STREQUAL "DEB" OR CPACK_GENERATOR STREQUAL "RPM")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()
 

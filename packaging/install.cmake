@@ -47,6 +47,10 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_options.cmak
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The linux-glibc presets make the RPMs too.
+if(TEMBREL_GLIBC_SYSROOT)
+  include(${PROJECT_SOURCE_DIR}/packaging/rpm.cmake)
+endif()
 
 # The source package, for cpack --config CPackSourceConfig.cmake: the
 # source tree without version control, build folders or releases.

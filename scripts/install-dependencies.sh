@@ -189,6 +189,10 @@ release_architectures="arm64 armhf i386"
 release_packages="git groff-base dpkg-dev file $musl_packages wixl msitools faketime g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libc6:arm64 libc6:armhf libc6:i386"
 release_test_packages="qemu-user diffoscope-minimal libstdc++6:arm64 libstdc++6:armhf libstdc++6:i386"
+# The glibc presets' RPMs are made by rpmbuild (Debian's rpm) and checked
+# by rpmlint; their Debian 11 sysroots are made by scripts/glibc-sysroot.sh.
+glibc_release_packages="rpm"
+glibc_test_packages="rpmlint"
 
 add_release_architectures()
 {
@@ -332,11 +336,17 @@ case "${1:-test}" in
         add_release_architectures
         # shellcheck disable=SC2086
         install_missing $release_packages $release_test_packages
+        # shellcheck disable=SC2086
+        install_missing $glibc_release_packages $glibc_test_packages
+        "$(dirname "$0")/glibc-sysroot.sh"
         fetch_name_service_packages
         ;;
     release)
         add_release_architectures
         # shellcheck disable=SC2086
         install_missing $release_packages
+        # shellcheck disable=SC2086
+        install_missing $glibc_release_packages
+        "$(dirname "$0")/glibc-sysroot.sh"
         ;;
 esac

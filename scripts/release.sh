@@ -3,7 +3,9 @@
 #
 # Makes a release in dist/: the source tarball tembrel-VERSION.tar.gz, the
 # Debian packages for amd64, arm64, armhf and i386, the static musl program
-# tembrel-VERSION-linux-x86_64-musl for containers, the Windows zips and
+# tembrel-VERSION-linux-x86_64-musl for containers, the RPMs and tarballs
+# for every glibc Linux (x86_64 and arm64, from the linux-glibc presets,
+# built against Debian 11's C library), the Windows zips and
 # installers (.msi) for 64-bit and 32-bit Windows, and SHA256SUMS over
 # them. Run as root on Debian 12 or 13: it first installs what it needs.
 #
@@ -78,6 +80,8 @@ build release DEB
 build linux-arm64 DEB
 build linux-armhf DEB
 build linux-i386 DEB
+build linux-glibc-x86_64 RPM
+build linux-glibc-arm64 RPM
 build windows-x64 ZIP
 build windows-x86 ZIP
 
@@ -90,6 +94,11 @@ echo "building linux-musl"
     strip --strip-all -o "$dist/$name-linux-x86_64-musl" build/linux-musl/tembrel
 ) || { cat "$work/linux-musl.log" >&2; exit 1; }
 
-(cd "$dist" && sha256sum -- *.tar.gz *.deb *-musl *.zip *.msi >SHA256SUMS)
+# The tarballs for any glibc distribution, from the same builds as the RPMs.
+for build_and_name in linux-glibc-x86_64:x86_64 linux-glibc-arm64:arm64; do
+    (cd "$work/$name" && packaging/linux_tarball.sh "build/${build_and_name%%:*}" "$dist/$name-linux-${build_and_name#*:}.tar.gz")
+done
+
+(cd "$dist" && sha256sum -- *.tar.gz *.deb *.rpm *-musl *.zip *.msi >SHA256SUMS)
 echo "$dist:"
 cat "$dist/SHA256SUMS"

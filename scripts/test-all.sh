@@ -50,6 +50,13 @@ for preset in linux-arm64 linux-armhf linux-i386 linux-musl; do
     cmake --build --preset "$preset" -j "$(nproc)"
     run_tests "$preset"
 done
+# The Linux tool for every glibc from 2.28 up, built against Debian 11's C
+# library, for x86-64 and arm64 (under qemu-user), with its RPM and tarball.
+for preset in linux-glibc-x86_64 linux-glibc-arm64; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$(nproc)"
+    run_tests "$preset"
+done
 tests/release/check_reproducible.sh .
 
 cmake --preset sanitize

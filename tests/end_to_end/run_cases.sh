@@ -23,7 +23,9 @@
 # A row run with within=SECONDS fails unless the tool ends in that time,
 # times $TEMBREL_SLOWDOWN where the tool runs that many times slower than
 # alone (under valgrind): such a bound is there to show that a run ends.
-# Placeholders in the expected texts: @LIBC_VERSION@, and @MAX_SOCKETS@,
+# Placeholders in the expected texts: @LIBC_VERSION@, the GNU C Library
+# that runs the tool: $TEMBREL_LIBC_VERSION if set (an older one's loader
+# runs it), else this machine's; and @MAX_SOCKETS@,
 # the soft limit on open files that the tool sees: $EXPECTED_MAX_SOCKETS
 # if set, else this shell's. A row that cannot run here says so with
 #     leave_out NAME REASON
@@ -39,7 +41,7 @@ line_end=lf
 peer_check=
 ignored_stderr=
 address_order=exact
-libc_version=$(getconf GNU_LIBC_VERSION | cut -d' ' -f2)
+libc_version=${TEMBREL_LIBC_VERSION:-$(getconf GNU_LIBC_VERSION | cut -d' ' -f2)}
 max_sockets=${EXPECTED_MAX_SOCKETS:-$(ulimit -n)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"; fail_unless_closed' EXIT

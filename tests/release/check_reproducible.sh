@@ -36,6 +36,17 @@ source=$(ls -d "$second"/tembrel-*/)
         unshare --net scripts/release.sh) >"$work/second.log" 2>&1 ||
     { cat "$work/second.log"; echo "FAIL the release from its source tarball, offline"; exit 1; }
 
+# The RPMs and glibc tarballs are part of what is compared.
+listed=$(awk '{ print $2 }' "$first/dist/SHA256SUMS")
+for pattern in 'tembrel-*-1.x86_64.rpm' 'tembrel-*-1.aarch64.rpm' \
+    'tembrel-*-linux-x86_64.tar.gz' 'tembrel-*-linux-arm64.tar.gz'; do
+    found=no
+    for file in $listed; do
+        # shellcheck disable=SC2254  # the pattern is meant to match
+        case $file in $pattern) found=yes ;; esac
+    done
+    [ "$found" = yes ] || { echo "FAIL the release has no $pattern"; exit 1; }
+done
 if cmp -s "$first/dist/SHA256SUMS" "$source/dist/SHA256SUMS"; then
     echo "ok   the same release twice:"
     cat "$first/dist/SHA256SUMS"

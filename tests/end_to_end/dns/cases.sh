@@ -104,9 +104,14 @@ fi
 # C library's own fstat, which asks the kernel as the loader does.
 # From 2.39 the GNU C Library's own loader on 64-bit systems needs fstat
 # itself (before, newfstatat), and valgrind does: there no program starts.
+# Whether one starts is asked of the C library that runs the tool, which
+# need not be this machine's (an older one's loader may run it): the tool
+# itself is started without an argument, and a loader that cannot load it
+# ends with 127 where the tool would end with its usage.
 tool=("$refuse_system_call" fstat EPERM "${plain_tool[@]}")
-if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ] || ! "$refuse_system_call" fstat EPERM true 2>/dev/null; then
-    leave_out stall_where_fstat_is_refused "${TEMBREL_RUNS_UNDER:-the C library of this system} starts no program where fstat is refused"
+starts_without_fstat() { "${tool[@]}" >/dev/null 2>&1; [ $? != 127 ]; }
+if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ] || ! starts_without_fstat; then
+    leave_out stall_where_fstat_is_refused "${TEMBREL_RUNS_UNDER:-the C library that runs the tool} starts no program where fstat is refused"
 else
     within=5 check_failed_lookup stall_where_fstat_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi

@@ -1,0 +1,56 @@
+# Builds the Linux tool against the pinned Debian 11 (bullseye) sysroot
+# that scripts/glibc-sysroot.sh makes (glibc 2.31, Linux 5.10's headers),
+# with this machine's gcc for the triple in glibc_triple, which the
+# toolchain file that includes this one sets with the Debian architecture.
+# The program needs no symbol newer than the oldest C library it is for
+# (README: Installing), so one program runs on every glibc Linux from 2.28
+# up. The C++ headers stay the compiler's own; the C headers, start files
+# and C library are the sysroot's.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${glibc_compiler_prefix}gcc)
+set(CMAKE_CXX_COMPILER ${glibc_compiler_prefix}g++)
+
+# The sysroot's folder; a configure of a try_compile project reads this
+# file again and needs it too (CMAKE_TRY_COMPILE_PLATFORM_VARIABLES).
+if(NOT TEMBREL_GLIBC_SYSROOT)
+  set(TEMBREL_GLIBC_SYSROOT /var/cache/tembrel/sysroot/bullseye-${glibc_debian_architecture})
+endif()
+set(TEMBREL_GLIBC_SYSROOT ${TEMBREL_GLIBC_SYSROOT} CACHE PATH "The Debian 11 sysroot the tool is built against")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TEMBREL_GLIBC_SYSROOT)
+if(NOT EXISTS ${TEMBREL_GLIBC_SYSROOT}/usr/include/${glibc_triple}/gnu/libc-version.h)
+  message(FATAL_ERROR "${TEMBREL_GLIBC_SYSROOT} is not a Debian 11 sysroot: make it with scripts/glibc-sysroot.sh "
+    "(scripts/install-dependencies.sh does)")
+endif()
+set(CMAKE_SYSROOT ${TEMBREL_GLIBC_SYSROOT})
+set(CMAKE_FIND_ROOT_PATH ${TEMBREL_GLIBC_SYSROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Debian's gcc looks for start files and libraries in the machine's own
+# folders before the sysroot's, and would link the machine's C library
+# without a word: -B and -L put the sysroot's first (-Wl,-t lists what a
+# link takes).
+set(glibc_library_folders
+  "-B${TEMBREL_GLIBC_SYSROOT}/usr/lib/${glibc_triple} -L${TEMBREL_GLIBC_SYSROOT}/usr/lib/${glibc_triple} -L${TEMBREL_GLIBC_SYSROOT}/lib/${glibc_triple}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT ${glibc_library_folders})
+set(CMAKE_SHARED_LINKER_FLAGS_INIT ${glibc_library_folders})
+set(CMAKE_MODULE_LINKER_FLAGS_INIT ${glibc_library_folders})
+# glibc before 2.34 has no third level of fortified calls; asked for it,
+# its headers give the second without a word. Level 2 is asked, and
+# checked (tests/CMakeLists.txt reads the level from these flags).
+set(CMAKE_C_FLAGS_INIT "-D_FORTIFY_SOURCE=2")
+set(CMAKE_CXX_FLAGS_INIT "-D_FORTIFY_SOURCE=2")
+
+# The tests run the program under the sysroot's own loader with the
+# sysroot's libraries (tests/glibc_sysroot.cmake), under qemu-user for
+# another architecture.
+set(TEMBREL_DEBIAN_ARCHITECTURE ${glibc_debian_architecture})
+set(TEMBREL_GLIBC_TRIPLE ${glibc_triple})
+set(TEMBREL_GLIBC_LOADER ${glibc_loader})
+set(TEMBREL_GLIBC_EMULATOR ${glibc_emulator})
+# How a build's own checks run a program: with the sysroot's loader and
+# libraries, through the emulator where there is one.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${glibc_emulator}
+  ${TEMBREL_GLIBC_SYSROOT}/${glibc_loader} --library-path ${TEMBREL_GLIBC_SYSROOT}/lib/${glibc_triple})
