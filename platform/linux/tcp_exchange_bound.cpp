@@ -75,9 +75,9 @@
 //   the process may open, nothing is watched. The copy holds another for a
 //   few microseconds each tenth of a second while a TCP exchange runs,
 //   when the resolver is waiting on it.
-// - Every call is the C library's own, with its own types: its fstat asks
-//   for the inode as the machine's programs ask for a file's status, so a
-//   sandbox that lets them start lets the watcher ask too, and its clock
+// - Every call is the C library's own, with its own types: the inode is
+//   asked as the machine's programs ask for a file's status (SocketInode),
+//   so a sandbox that lets them start lets the watcher ask too, and its clock
 //   and its poll (whose time-out is a count of milliseconds) work where a
 //   kernel has only the 64-bit time calls.
 // - Should the kernel refuse a call that never fails otherwise (the clock,
@@ -203,6 +203,21 @@ bool BytesReceived(int descriptor, unsigned long long* received)
     return true;
 }
 
+// A socket's inode, asked as the C library asks a file's status. Its fstat
+// is the system call fstat or newfstatat, by the C library's version and
+// by the headers the program was built against (one built for glibc 2.28
+// asks with fstat where glibc 2.33 to 2.38 and their loader ask with
+// newfstatat; from 2.39, with fstat again): where a sandbox traced from
+// the one refuses the other, fstatat asks with newfstatat.
+bool SocketInode(int descriptor, ino_t* inode)
+{
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 && fstatat(descriptor, "", &status, AT_EMPTY_PATH) != 0)
+        return false;
+    *inode = status.st_ino;
+    return true;
+}
+
 // The resolver's TCP socket as it is now: a copy of its descriptor, the
 // socket's inode and the bytes it has received. Blind where the kernel
 // refused to tell these of a socket it has: the watcher cannot go on.
@@ -232,9 +247,8 @@ Sighting LookAtResolverSocket(res_state resolver)
         close(sighting.copy);
         return {};
     }
-    struct stat status {};
-    const bool seen = fstat(sighting.copy, &status) == 0 && BytesReceived(sighting.copy, &sighting.received);
-    sighting.inode = status.st_ino;
+    const bool seen = SocketInode(sighting.copy, &sighting.inode) &&
+                      BytesReceived(sighting.copy, &sighting.received);
     sighting.what = seen ? Sighting::Seen : Sighting::Blind;
     return sighting;
 }
