@@ -33,8 +33,6 @@ table=$1 reference=$2
 shift 2
 tool=("$@")
 cases=$(cd "$(dirname "$table")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"; fail_unless_closed' EXIT
 
 # The tool's report as fields: its call, then the failure number, or the
 # official name, the aliases and the addresses, a line each. Names come
@@ -100,9 +98,8 @@ compare()
         [ "$run_status" = "$status" ] && [ ! -s "$work/tool_err" ] &&
             tail -n 1 "$work/tool_out" | grep -qx 'You must specify a host name or an IP address.' ||
             problems+=("without an argument: exit status $run_status, or its last line or standard error is wrong")
-        [ "${#problems[@]}" = 0 ] && { echo "ok   $name (no lookup)"; passes=$((passes + 1)); return; }
-        echo "FAIL $name: ${problems[0]}"
-        failures=$((failures + 1))
+        [ "${#problems[@]}" = 0 ] && { row_passed "$name (no lookup)"; return; }
+        row_failed "$name: ${problems[0]}"
         return
     fi
     while
@@ -150,16 +147,14 @@ compare()
         local answer
         answer=$(sed -n '2,$p' "$work/tool" | paste -sd ' ' | cut -c 1-120)
         [ "${neither_ends:-}" = yes ] && answer="both still waiting when the bound ended them"
-        echo "ok   $name ($took$note): $answer"
-        passes=$((passes + 1))
+        row_passed "$name ($took$note): $answer"
         return
     fi
     local summary
     summary=$(printf '; %s' "${problems[@]}")
-    echo "FAIL $name: ${summary#; } ($took$note)"
+    row_failed "$name: ${summary#; } ($took$note)"
     diff -u --label tool --label reference "$work/tool" "$work/reference" | cut -c 1-200 | cat -A | head -40
     [ -s "$work/tool_err" ] && { echo "tool's standard error:"; head -c 2000 "$work/tool_err"; }
-    failures=$((failures + 1))
 }
 
 # A failure line of the tool's, "gethostbyname failed: 1002", as fields.
@@ -182,4 +177,4 @@ check_failed_lookup()
 
 table_must_be_whole "$table"
 source "$table"
-close_run $?
+close_run

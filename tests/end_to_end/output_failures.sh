@@ -7,8 +7,6 @@
 set -u
 source "$(dirname "$0")/table_runner.sh"
 tool=$1 with_nonblocking_output=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"; fail_unless_closed' EXIT
 
 # A pipe whose reader is gone before the tool writes its first line.
 to_gone_reader() { { sleep 0.3; "$tool" "$@"; } | true; return "${PIPESTATUS[0]}"; }
@@ -31,11 +29,9 @@ check()
     [ "${#shown}" -gt 60 ] && shown="${shown:0:20}... (${#shown} bytes)"
     "$how" "$@" 2>/dev/null || actual=$?
     if [ "$actual" = "$status" ]; then
-        echo "ok   $how $shown"
-        passes=$((passes + 1))
+        row_passed "$how $shown"
     else
-        echo "FAIL $how $shown: exit status $actual, expected $status"
-        failures=$((failures + 1))
+        row_failed "$how $shown: exit status $actual, expected $status"
     fi
 }
 
@@ -62,11 +58,9 @@ nonblocking_check()
     check to_nonblocking_pipe 0 "$name"
     if cmp -s "$work/expected" "$work/received" && [ "$(wc -l <"$work/received")" = "$lines" ] &&
         [ "$(wc -c <"$work/received")" -gt 131072 ]; then
-        echo "ok   to_nonblocking_pipe: all $(wc -l <"$work/received") lines, $(wc -c <"$work/received") bytes, arrived"
-        passes=$((passes + 1))
+        row_passed "to_nonblocking_pipe: all $(wc -l <"$work/received") lines, $(wc -c <"$work/received") bytes, arrived"
     else
-        echo "FAIL to_nonblocking_pipe: $(wc -l <"$work/received") of $(wc -l <"$work/expected") lines arrived, $lines expected"
-        failures=$((failures + 1))
+        row_failed "to_nonblocking_pipe: $(wc -l <"$work/received") of $(wc -l <"$work/expected") lines arrived, $lines expected"
     fi
 }
 if [ "${HOSTS_FILE_ALIASES:-yes}" = yes ]; then
@@ -84,4 +78,4 @@ fi
 nonblocking_check "$(head -c 131000 /dev/zero | tr '\0' a)" 17
 
 end_of_table
-close_run 0
+close_run

@@ -43,8 +43,6 @@ ignored_stderr=
 address_order=exact
 libc_version=${TEMBREL_LIBC_VERSION:-$(getconf GNU_LIBC_VERSION | cut -d' ' -f2)}
 max_sockets=${EXPECTED_MAX_SOCKETS:-$(ulimit -n)}
-work=$(mktemp -d)
-trap 'rm -rf "$work"; fail_unless_closed' EXIT
 
 expected_output()
 {
@@ -100,7 +98,7 @@ peer_agrees()
     tool_answer "$work/out" >"$work/tool_answer"
     getent_answer "$argument" >"$work/getent_answer"
     cmp -s "$work/tool_answer" "$work/getent_answer" && return 0
-    echo "FAIL $name: getent hosts $(escaped "$argument") answers otherwise"
+    row_failed "$name: getent hosts $(escaped "$argument") answers otherwise"
     diff -u --label tembrel --label getent "$work/tool_answer" "$work/getent_answer" | cat -A
     return 1
 }
@@ -165,24 +163,18 @@ compare()
     cmp -s "$work/expected" "$work/out" || [ -n "$note" ] || differences+=("standard output differs")
     [ -s "$work/err" ] && differences+=("standard error is not empty")
     if [ "${#differences[@]}" = 0 ]; then
-        if peer_agrees "$name" "${1:-}"; then
-            echo "ok   $name ($took$note)"
-            passes=$((passes + 1))
-        else
-            failures=$((failures + 1))
-        fi
+        peer_agrees "$name" "${1:-}" && row_passed "$name ($took$note)"
         return
     fi
     local summary
     summary=$(printf '; %s' "${differences[@]}")
-    echo "FAIL $name: ${summary#; } ($took)"
+    row_failed "$name: ${summary#; } ($took)"
     if [ "$address_order" = any ]; then
         diff -u --label expected --label actual "$work/expected.sorted" "$work/out.sorted"
     else
         diff -u --label expected --label actual "$work/expected" "$work/out"
     fi | cut -c 1-200 | cat -A | head -40
     [ -s "$work/err" ] && { echo "standard error:"; head -c 2000 "$work/err"; }
-    failures=$((failures + 1))
 }
 
 check()
@@ -203,4 +195,4 @@ check_failed_lookup()
 
 table_must_be_whole "$table"
 source "$table"
-close_run $?
+close_run

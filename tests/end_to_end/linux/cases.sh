@@ -1,7 +1,6 @@
 # shellcheck shell=bash
 # The Linux tool against the hosts file beside this table.
-# shellcheck disable=SC1091
-source "$cases/../every_system_cases.sh"
+source_part "$cases/../every_system_cases.sh"
 
 # Arguments that no resolver takes for a name still come back unchanged.
 # (Windows limits a whole command line to 32767 characters.)

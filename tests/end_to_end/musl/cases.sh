@@ -13,8 +13,7 @@ check_for_version()
     shift 2
     local expected=$cases/expected/$libc_version/$name.txt
     if [ ! -e "$expected" ]; then
-        echo "FAIL $name: nothing expected of musl $libc_version (no $expected)"
-        failures=$((failures + 1))
+        row_failed "$name: nothing expected of musl $libc_version (no $expected)"
         return
     fi
     compare "$name" "$status" "$expected" "$@"

@@ -12,7 +12,6 @@ wine_version=$(/usr/lib/wine/wine64 --version 2>/dev/null | sed -n 's/^wine-\([0
 # Wine's own complaint, where its display drivers look for a session that a
 # test run has not got; the tool itself writes nothing to standard error.
 ignored_stderr='^error: XDG_RUNTIME_DIR is invalid or not set in the environment\.$'
-# shellcheck disable=SC1091
-source "$cases/../every_system_cases.sh"
+source_part "$cases/../every_system_cases.sh"
 
 end_of_table

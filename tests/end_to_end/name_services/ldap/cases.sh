@@ -2,7 +2,7 @@
 # The tool against nss-ldapd: nslcd in front of slapd, whose ipHost entries
 # are those of hosts.ldif (run.sh starts both, and exports their pids).
 
-source "$cases/../rows.sh"
+source_part "$cases/../rows.sh"
 
 # Waits until a daemon the table ended has gone (a zombie of run.sh's
 # counts as gone), so that the next row meets it gone.

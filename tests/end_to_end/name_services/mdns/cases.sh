@@ -5,7 +5,7 @@
 # namespace's own. The hosts file has inhosts.local; dnsmasq has no .local
 # names.
 
-source "$cases/../rows.sh"
+source_part "$cases/../rows.sh"
 
 # Debian's own line. mdns4_minimal takes only names of two labels ending
 # in .local and reverses of link-local addresses; everything else goes on

@@ -52,6 +52,7 @@ avahi_pid=$!
 # The table kills it in some rows: no word from the shell about that.
 disown "$avahi_pid"
 export avahi_pid avahi_socket avahi_log
+# shellcheck disable=SC2317  # called only from the EXIT trap
 stop_avahi()
 {
     kill "$avahi_pid" 2>/dev/null || return 0

@@ -6,7 +6,7 @@
 # and its place among the other modules, reach the tool as they reach any
 # program.
 
-source "$cases/../rows.sh"
+source_part "$cases/../rows.sh"
 
 name_services myhostname
 #     name                     status  arguments

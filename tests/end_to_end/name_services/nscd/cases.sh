@@ -7,7 +7,7 @@
 
 # nscd reads nsswitch.conf and resolv.conf again when a row changes them,
 # and empties its hosts cache.
-source "$cases/../rows.sh"
+source_part "$cases/../rows.sh"
 
 source "$cases/daemon.sh"
 nscd_pid() { cat "$nscd_pid_file"; }

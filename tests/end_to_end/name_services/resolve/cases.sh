@@ -5,7 +5,7 @@
 # shellcheck source=resolved.sh
 source "$resolved_functions"
 
-source "$cases/../rows.sh"
+source_part "$cases/../rows.sh"
 
 # What the module answers: the official name is the end of a chain of
 # names, with no aliases; a server's failure or refusal comes as "not
