@@ -157,9 +157,10 @@ RES_OPTIONS=timeout:2 check answer_at_the_end_of_the_time_out 0 late.tembrel.tes
 # second, 3.3 s) is received however short the time-out: only silence ends
 # an exchange. qemu-user passes on only the first word of the socket's
 # TCP_INFO, without the count of bytes received: there an exchange ends one
-# time-out after it began.
+# time-out after it began. A tool without a bound of its own on TCP
+# exchanges (on musl) reads no TCP_INFO, and runs the row there too.
 name_servers 127.0.0.14
-if [ "${TEMBREL_RUNS_UNDER:-}" = qemu-user ]; then
+if [ "${TEMBREL_RUNS_UNDER:-}" = qemu-user ] && [ "${TEMBREL_TCP_EXCHANGE_BOUND:-yes}" = yes ]; then
     leave_out slow_link_keeps_delivering "qemu-user does not pass on how many bytes a socket received"
 else
     RES_OPTIONS=timeout:1 check slow_link_keeps_delivering 0 slow.tembrel.test
