@@ -189,6 +189,11 @@ release_architectures="arm64 armhf i386"
 release_packages="git groff-base dpkg-dev file $musl_packages wixl msitools faketime g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libc6:arm64 libc6:armhf libc6:i386"
 release_test_packages="qemu-user diffoscope-minimal libstdc++6:arm64 libstdc++6:armhf libstdc++6:i386"
+# The static musl programs for arm64 and armhf: musl's headers, start files
+# and libc.a for each (Multi-Arch: same, of the machine's musl's version),
+# linked by the cross gcc above; musl:arm64 and musl:armhf come along, whose
+# loaders tell the tests musl's version.
+release_packages="$release_packages musl-dev:arm64 musl-dev:armhf"
 
 add_release_architectures()
 {
