@@ -24,12 +24,13 @@ if [ -n "${TEMBREL_EMULATOR:-}" ]; then
     mkdir "$root/emulator"
     cp "$emulator" "$root/emulator/"
     start=("/emulator/$(basename "$emulator")" /tembrel)
-    # A dynamic emulator starts through its loader, named, with its
-    # libraries beside it; a static one alone.
-    if libraries=$(ldd "$emulator" 2>/dev/null); then
+    # A dynamic emulator (Debian 12's) starts through its loader, named,
+    # with its libraries beside it; a static one (Debian 13's) alone.
+    libraries=$(ldd "$emulator" 2>/dev/null || true)
+    loader=$(awk '$1 ~ /^\// { print $1 }' <<<"$libraries")
+    if [ -n "$loader" ]; then
         awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }' <<<"$libraries" |
             xargs -r cp -L -t "$root/emulator/"
-        loader=$(awk '$1 ~ /^\// { print $1 }' <<<"$libraries")
         start=("/emulator/$(basename "$loader")" --library-path /emulator "${start[@]}")
     fi
 fi
