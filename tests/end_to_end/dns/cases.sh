@@ -172,9 +172,11 @@ name_servers 127.0.0.15
 within=40 check_failed_lookup tcp_answer_drips_for_ever "gethostbyname failed: 1002" stalled.tembrel.test
 
 # A server whose first connection request is dropped: the request sent
-# again a second later is taken, and its answer received.
-name_servers 127.0.0.13
-RES_OPTIONS=timeout:3 check tcp_connection_made_late 0 late-connection.tembrel.test
+# again a second later is taken, and its answer received. The time-out is
+# set in resolv.conf, which musl reads too (RES_OPTIONS it ignores): with a
+# time-out of one second, its lookup and the request sent again would race.
+printf 'nameserver 127.0.0.13\noptions timeout:3 attempts:1\n' >"$work/resolv.conf"
+check tcp_connection_made_late 0 late-connection.tembrel.test
 
 # A name service that waits as a daemon's client does, and waits again
 # after every signal, gets its whole wait and answers uninterrupted.
