@@ -63,8 +63,8 @@ foreach(file crtbeginS.o crtendS.o libgcc.a)
     OUTPUT_VARIABLE gcc_${file} OUTPUT_STRIP_TRAILING_WHITESPACE)
 endforeach()
 # static-pie is -static-pie where gcc's driver knows it for the target.
-# gcc 12's for 32-bit ARM does not, and with it would name the GNU C
-# Library's loader: there the linker is asked by hand for what the option
+# For 32-bit ARM neither gcc 12's nor gcc 14's does (Debian 12's, 13's),
+# and with it would name the GNU C Library's loader: there the linker is asked by hand for what the option
 # asks of it elsewhere, and makes the same kind of program.
 execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpspecs OUTPUT_VARIABLE gcc_specs)
 if(gcc_specs MATCHES "static-pie:[^}]*--no-dynamic-linker")
