@@ -62,12 +62,14 @@ foreach(file crtbeginS.o crtendS.o libgcc.a)
   execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=${file}
     OUTPUT_VARIABLE gcc_${file} OUTPUT_STRIP_TRAILING_WHITESPACE)
 endforeach()
-# static-pie is -static-pie where gcc's driver knows it for the target.
-# For 32-bit ARM neither gcc 12's nor gcc 14's does (Debian 12's, 13's),
-# and with it would name the GNU C Library's loader: there the linker is asked by hand for what the option
-# asks of it elsewhere, and makes the same kind of program.
-execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpspecs OUTPUT_VARIABLE gcc_specs)
-if(gcc_specs MATCHES "static-pie:[^}]*--no-dynamic-linker")
+# static-pie is -static-pie where gcc's driver knows it for the target,
+# which the link it shows (-###) for the option tells. For 32-bit ARM
+# neither gcc 12's nor gcc 14's does (Debian 12's, 13's), and with it would
+# name the GNU C Library's loader: there the linker is asked by hand for
+# what the option asks of it elsewhere, and makes the same kind of program.
+execute_process(COMMAND ${CMAKE_C_COMPILER} "-###" -static-pie -nostdlib -o /dev/null -x c /dev/null
+  ERROR_VARIABLE static_pie_link OUTPUT_QUIET)
+if(static_pie_link MATCHES "--no-dynamic-linker")
   set(TEMBREL_STATIC_PIE_LINK_OPTIONS -static-pie)
 else()
   set(TEMBREL_STATIC_PIE_LINK_OPTIONS -static -Wl,-pie,--no-dynamic-linker,-z,text)
