@@ -193,6 +193,11 @@ release_test_packages="qemu-user diffoscope-minimal libstdc++6:arm64 libstdc++6:
 # by rpmlint; their Debian 11 sysroots are made by scripts/glibc-sysroot.sh.
 glibc_release_packages="rpm"
 glibc_test_packages="rpmlint"
+# The static musl programs for arm64 and armhf: musl's headers, start files
+# and libc.a for each (Multi-Arch: same, of the machine's musl's version),
+# linked by the cross gcc above; musl:arm64 and musl:armhf come along, whose
+# loaders tell the tests musl's version.
+release_packages="$release_packages musl-dev:arm64 musl-dev:armhf"
 
 add_release_architectures()
 {

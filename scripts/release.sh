@@ -2,10 +2,11 @@
 # usage: scripts/release.sh
 #
 # Makes a release in dist/: the source tarball tembrel-VERSION.tar.gz, the
-# Debian packages for amd64, arm64, armhf and i386, the static musl program
-# tembrel-VERSION-linux-x86_64-musl for containers, the RPMs and tarballs
-# for every glibc Linux (x86_64 and arm64, from the linux-glibc presets,
-# built against Debian 11's C library), the Windows zips and
+# Debian packages for amd64, arm64, armhf and i386, the static musl programs
+# tembrel-VERSION-linux-x86_64-musl, -linux-arm64-musl and -linux-armhf-musl
+# for containers, the RPMs and tarballs for every glibc Linux (x86_64 and
+# arm64, from the linux-glibc presets, built against Debian 11's C
+# library), the Windows zips and
 # installers (.msi) for 64-bit and 32-bit Windows, and SHA256SUMS over
 # them. Run as root on Debian 12 or 13: it first installs what it needs.
 #
@@ -85,14 +86,23 @@ build linux-glibc-arm64 RPM
 build windows-x64 ZIP
 build windows-x86 ZIP
 
-# The static musl program is the one file, without its symbols.
-echo "building linux-musl"
-(
-    cd "$work/$name"
-    cmake --preset linux-musl -DBUILD_TESTING=OFF >"$work/linux-musl.log"
-    cmake --build --preset linux-musl -j "$(nproc)" >>"$work/linux-musl.log"
-    strip --strip-all -o "$dist/$name-linux-x86_64-musl" build/linux-musl/tembrel
-) || { cat "$work/linux-musl.log" >&2; exit 1; }
+# A static musl program is the one file, without its symbols, which the
+# strip of its target's binutils takes out.
+build_musl()
+{
+    local preset=$1 file=$2
+    echo "building $preset"
+    (
+        cd "$work/$name"
+        cmake --preset "$preset" -DBUILD_TESTING=OFF >"$work/$preset.log"
+        cmake --build --preset "$preset" -j "$(nproc)" >>"$work/$preset.log"
+        strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "build/$preset/CMakeCache.txt")
+        "$strip" --strip-all -o "$dist/$name-$file" "build/$preset/tembrel"
+    ) || { cat "$work/$preset.log" >&2; exit 1; }
+}
+build_musl linux-musl linux-x86_64-musl
+build_musl linux-musl-arm64 linux-arm64-musl
+build_musl linux-musl-armhf linux-armhf-musl
 
 # The tarballs for any glibc distribution, from the same builds as the RPMs.
 for build_and_name in linux-glibc-x86_64:x86_64 linux-glibc-arm64:arm64; do

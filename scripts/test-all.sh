@@ -4,7 +4,7 @@
 # Installs what the tests need, builds the tool, and runs every test: the
 # release build (with both Windows programs run from their zips under Wine,
 # and valgrind's memcheck), the cross builds under qemu-user, the static
-# musl program, the release made twice, the same tests under the
+# musl programs, the release made twice, the same tests under the
 # sanitizers, and a bounded fuzzing run. Since everything a test needs is installed first, a
 # test that skips means a step is missing here or on the machine (say a
 # chroot not bound onto itself): the run fails and names it, with its reason.
@@ -46,6 +46,13 @@ run_tests release
 # and on musl, tested against musl itself; then the whole release, made
 # twice, which must come out bit for bit the same.
 for preset in linux-arm64 linux-armhf linux-i386 linux-musl; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$(nproc)"
+    run_tests "$preset"
+done
+# The static musl programs for arm64 and armhf, each tested against musl
+# itself under qemu-user: about a minute each on two cores.
+for preset in linux-musl-arm64 linux-musl-armhf; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"
     run_tests "$preset"

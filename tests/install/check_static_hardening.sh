@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: check_static_hardening.sh TOOL
+# usage: check_static_hardening.sh TOOL [OBJDUMP]
 #
 # The musl program's hardening: static-pie, a RELRO segment, immediate
 # binding and stack protection. musl's static start relocates the program
@@ -14,16 +14,17 @@
 #   - stack protection it looks for among the dynamic symbols, where a
 #     static program has none: the tool's own functions must call
 #     __stack_chk_fail (musl's libc.a, built with the protector, would
-#     bring the symbol along anyway);
+#     bring the symbol along anyway), as the disassembly by OBJDUMP shows:
+#     the target's objdump, where the program is for another architecture;
 #   - fortified functions musl has none (_FORTIFY_SOURCE changes nothing in
 #     its headers), so hardening-check finds none to judge;
 #   - stack clash and control-flow protection it cannot see for the reasons
 #     the glibc build's check gives (README: Installing).
 set -u
-tool=$1
+tool=$1 objdump=${2:-objdump}
 skip() { echo "skipped: $*"; exit 77; }
 command -v hardening-check >/dev/null || skip "hardening-check (devscripts) is not installed"
-command -v readelf >/dev/null && command -v objdump >/dev/null || skip "readelf and objdump (binutils) are not installed"
+command -v readelf >/dev/null && command -v "$objdump" >/dev/null || skip "readelf and $objdump (binutils) are not installed"
 
 failures=0
 expect()
@@ -51,8 +52,9 @@ report=$(hardening-check "$tool")
 header=$(readelf --file-header "$tool")
 segments=$(readelf --program-headers "$tool")
 dynamic=$(readelf --dynamic "$tool")
-# The disassembly of two of the tool's own functions.
-own_calls=$(objdump -d "$tool" |
+# The disassembly of two of the tool's own functions, whose calls are
+# call on x86 and bl (branch with link) on ARM.
+own_calls=$("$objdump" -d "$tool" |
     awk '/^[0-9a-f]+ <.*(RunTembrel|LookupHost).*>:$/ { own = 1; next } /^[0-9a-f]+ <.*>:$/ { own = 0 } own')
 
 expect "hardening-check: read-only relocations" '^ Read-only relocations: yes$' "$report"
@@ -63,7 +65,7 @@ expect "  with the PIE flag" '^ 0x[0-9a-f]+ \(FLAGS_1\) +Flags: .*\bPIE\b' "$dyn
 refuse "  naming no loader" '^ +INTERP ' "$segments"
 refuse "  and no library" '\(NEEDED\)' "$dynamic"
 expect "RELRO segment" '^ +GNU_RELRO ' "$segments"
-expect "stack protection: the tool's own code calls __stack_chk_fail" 'call.*<__stack_chk_fail' "$own_calls"
+expect "stack protection: the tool's own code calls __stack_chk_fail" '\s(call|bl)\s.*<__stack_chk_fail' "$own_calls"
 refuse "no executable stack" '^ +GNU_STACK( +0x[0-9a-f]+)+ +RWE ' "$segments"
 echo "hardening-check said:"
 echo "$report"

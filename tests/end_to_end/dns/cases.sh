@@ -169,9 +169,10 @@ RES_OPTIONS=timeout:2 check answer_at_the_end_of_the_time_out 0 late.tembrel.tes
 # second, 3.3 s) is received however short the time-out: only silence ends
 # an exchange. qemu-user passes on only the first word of the socket's
 # TCP_INFO, without the count of bytes received: there an exchange ends one
-# time-out after it began.
+# time-out after it began. A tool without a bound of its own on TCP
+# exchanges (on musl) reads no TCP_INFO, and runs the row there too.
 name_servers 127.0.0.14
-if [ "${TEMBREL_RUNS_UNDER:-}" = qemu-user ]; then
+if [ "${TEMBREL_RUNS_UNDER:-}" = qemu-user ] && [ "${TEMBREL_TCP_EXCHANGE_BOUND:-yes}" = yes ]; then
     leave_out slow_link_keeps_delivering "qemu-user does not pass on how many bytes a socket received"
 else
     RES_OPTIONS=timeout:1 check slow_link_keeps_delivering 0 slow.tembrel.test
@@ -183,9 +184,11 @@ name_servers 127.0.0.15
 within=40 check_failed_lookup tcp_answer_drips_for_ever "gethostbyname failed: 1002" stalled.tembrel.test
 
 # A server whose first connection request is dropped: the request sent
-# again a second later is taken, and its answer received.
-name_servers 127.0.0.13
-RES_OPTIONS=timeout:3 check tcp_connection_made_late 0 late-connection.tembrel.test
+# again a second later is taken, and its answer received. The time-out is
+# set in resolv.conf, which musl reads too (RES_OPTIONS it ignores): with a
+# time-out of one second, its lookup and the request sent again would race.
+printf 'nameserver 127.0.0.13\noptions timeout:3 attempts:1\n' >"$work/resolv.conf"
+check tcp_connection_made_late 0 late-connection.tembrel.test
 
 # A PTR answer whose name holds a tab, a newline and a backslash. The GNU
 # C Library takes no such name for a host's (1003); musl hands it on, and

@@ -4,7 +4,10 @@
 # Linux and DNS tables are checked against musl itself elsewhere
 # (compare_with_reference.sh); these rows keep musl's notable behaviours in
 # view, with an expected file per musl version where the versions differ.
-libc_version=$(/lib/ld-musl-"$(uname -m)".so.1 2>&1 | sed -n 's/^Version //p')
+# musl's loader tells its version; a foreign architecture's runs under
+# TEMBREL_EMULATOR.
+read -ra emulator <<<"${TEMBREL_EMULATOR:-}"
+libc_version=$("${emulator[@]}" "${TEMBREL_MUSL_LOADER:-/lib/ld-musl-$(uname -m).so.1}" 2>&1 | sed -n 's/^Version //p')
 
 # A row whose answer depends on musl's version: expected/VERSION/NAME.txt.
 check_for_version()
