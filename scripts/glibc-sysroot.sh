@@ -12,7 +12,8 @@
 # the machine's own C library, so each is made relative to its sysroot.
 # A sysroot already made from the same lock file is kept. Where a pinned
 # package can no longer be had, it says which and stops (doc/building.md:
-# When bullseye's packages are gone). Run as root by scripts/install-dependencies.sh.
+# When bullseye's packages are gone). Run as root by
+# scripts/install-dependencies.sh.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 lock=$here/cmake/glibc_sysroot/bullseye.lock
