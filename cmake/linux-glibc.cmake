@@ -3,7 +3,7 @@
 # with this machine's gcc for the triple in glibc_triple, which the
 # toolchain file that includes this one sets with the Debian architecture.
 # The program needs no symbol newer than the oldest C library it is for
-# (README: Installing), so one program runs on every glibc Linux from 2.28
+# (doc/installing.md), so one program runs on every glibc Linux from 2.28
 # up. The C++ headers stay the compiler's own; the C headers, start files
 # and C library are the sysroot's.
 set(CMAKE_SYSTEM_NAME Linux)

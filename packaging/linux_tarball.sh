@@ -6,7 +6,7 @@
 # share/man/man1/tembrel.1.gz, the bash completion under share/ and
 # share/doc/tembrel/ with the copyright and changelog: the install's files
 # under a prefix, without Debian's lintian overrides. Unpacked into
-# /usr/local (README: Installing), each lands where that prefix's programs
+# /usr/local (doc/installing.md), each lands where that prefix's programs
 # look. Made the same bit for bit from the same build: entries in name
 # order, owned by root, with fixed modes and SOURCE_DATE_EPOCH's time
 # (which must be set), and gzip without a name or time.

@@ -11,8 +11,9 @@
 # and unpacked with dpkg-deb. The packages' absolute symlinks point into
 # the machine's own C library, so each is made relative to its sysroot.
 # A sysroot already made from the same lock file is kept. Where a pinned
-# package can no longer be had, it says which and stops (README: Making a
-# release). Run as root by scripts/install-dependencies.sh.
+# package can no longer be had, it says which and stops (doc/building.md:
+# When bullseye's packages are gone). Run as root by
+# scripts/install-dependencies.sh.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 lock=$here/cmake/glibc_sysroot/bullseye.lock
@@ -79,7 +80,7 @@ while read -r architecture package version sha256; do
 done <"$lock"
 if [ -n "$missing" ]; then
     echo "$0: these pinned packages can no longer be had from $mirror:$missing" >&2
-    echo "(README, Making a release: what to do when bullseye's packages are gone)" >&2
+    echo "(doc/building.md, When bullseye's packages are gone: what to do now)" >&2
     exit 1
 fi
 [ "$failures" = 0 ] || exit 1

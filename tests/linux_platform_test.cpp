@@ -156,9 +156,9 @@ TEST(LinuxProcessServices, GiveTheProgramsHandleAndItsCommandLine)
     EXPECT_EQ(platform::GetCommandLineA(), platform::GetCommandLineA());
 }
 
-// The address parser is the C library's own: the README and the manual
-// page say what the GNU C Library's takes, a short form and any white
-// space after an address included.
+// The address parser is the C library's own: the manual page says what
+// the GNU C Library's takes, a short form and any white space after an
+// address included.
 TEST(LinuxSocketsLayer, TakesAnAddressUpToAnyWhiteSpace)
 {
     const struct {

@@ -56,7 +56,7 @@ tool_fields()
 }
 
 # The reference's answer in the tool's terms: h_errno 1 to 4 is failure
-# 1001 to 1004, anything else 1003 (README: failure numbers).
+# 1001 to 1004, anything else 1003 (the manual page's DIAGNOSTICS).
 reference_fields()
 {
     awk '$1 == "h_errno" { print "failure " ($2 >= 1 && $2 <= 4 ? 1000 + $2 : 1003); next } { print }' "$1"

@@ -33,7 +33,7 @@ command -v unshare >/dev/null && command -v ip >/dev/null || skip "needs unshare
 # unshare makes every mount private first, which needs / to be a mount
 # point: in a chroot it is not, unless the chroot is bound onto itself.
 if ! refusal=$(unshare --mount --net true 2>&1); then
-    mountpoint -q / || skip "/ is not a mount point, so its mounts cannot be made private: in a chroot, bind the chroot onto itself first (README: Debian 13)"
+    mountpoint -q / || skip "/ is not a mount point, so its mounts cannot be made private: in a chroot, bind the chroot onto itself first (doc/testing.md: Trying Debian 13 here)"
     skip "unshare --mount --net: ${refusal:-refused}"
 fi
 

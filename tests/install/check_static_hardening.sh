@@ -19,7 +19,7 @@
 #   - fortified functions musl has none (_FORTIFY_SOURCE changes nothing in
 #     its headers), so hardening-check finds none to judge;
 #   - stack clash and control-flow protection it cannot see for the reasons
-#     the glibc build's check gives (README: Installing).
+#     the glibc build's check gives (doc/building.md: Hardening).
 set -u
 tool=$1 objdump=${2:-objdump}
 skip() { echo "skipped: $*"; exit 77; }
