@@ -10,12 +10,13 @@
 # machine cannot run 32-bit x86 code, qemu's user-mode emulation runs it.
 # What the test set-up changes on the machine:
 #   - dpkg learns the i386 architecture (dpkg --add-architecture i386);
-# and only where 32-bit x86 code does not run natively:
 #   - qemu-user is installed, or upgraded to version 8 or later: Debian 12's
 #     own (7.2) takes 50-100 s of CPU to start Wine, its backport (10.0)
-#     0.1 s. Where the release has none as new, apt gets the release's
-#     backports suite as a source, in
+#     0.1 s, and its qemu-i386 crashes on a test of the i386 build that
+#     passes natively and under 10.0. Where the release has none as new,
+#     apt gets the release's backports suite as a source, in
 #     /etc/apt/sources.list.d/tembrel-backports.sources;
+# and only where 32-bit x86 code does not run natively:
 #   - binfmt_misc is mounted if it is not, and the entry tembrel-i386 hands
 #     32-bit x86 programs to qemu-i386. An entry that something else
 #     registered for them is never replaced or removed: then none is added.
@@ -161,10 +162,12 @@ register_emulator()
 
 # qemu first, where it is needed: wine32's packages run 32-bit programs
 # as they are installed.
+# The tests run the cross presets under qemu-user, so they take one of 8 or
+# later wherever they run, not only where Wine needs it.
 if [ "$wanted" = "$test_packages" ]; then
     add_i386_architecture
+    install_fast_qemu
     if ! runs_32_bit_code; then
-        install_fast_qemu
         register_emulator
         runs_32_bit_code || {
             echo "32-bit x86 programs do not run here, even through binfmt_misc" >&2
