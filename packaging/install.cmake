@@ -22,8 +22,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/completion/tembrel
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tembrel)
 
 set(CPACK_PACKAGE_NAME tembrel)
 set(CPACK_PACKAGE_VENDOR "The Tembrel authors")

@@ -1,12 +1,11 @@
 # The RPM of a linux-glibc preset (cpack -G RPM, with Debian's rpmbuild),
 # for Fedora, RHEL and its rebuilds, openSUSE and Amazon Linux:
 # tembrel-VERSION-1.ARCH.rpm with the .deb's files (the program, its manual
-# page, completion, copyright and changelog) and nothing of Debian's: the
-# lintian overrides are left out (packaging/without_debian_files.cmake).
+# page, completion, copyright and changelog).
 # It owns only its own files and folder, and requires what rpmbuild finds
 # the program takes from the C library (libc.so.6 and its symbol
 # versions), nothing else. rpmlint's findings kept are in
-# packaging/rpmlintrc, each with its reason.
+# packaging/rpmlint.toml, each with its reason.
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
@@ -15,6 +14,9 @@ set(CPACK_RPM_PACKAGE_GROUP "Applications/Internet")
 set(CPACK_RPM_PACKAGE_URL "https://example.org/tembrel")
 set(CPACK_RPM_PACKAGE_SUMMARY "Look a host up through the system resolver")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+# Its folder is as the system's own are, whatever the umask of the build.
+set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # Installed where the Debian package puts it, not anywhere the installer says.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 # The standard folders belong to the system's own packages (filesystem,
@@ -22,28 +24,19 @@ set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
   /usr/share/man /usr/share/man/man1 /usr/share/bash-completion /usr/share/bash-completion/completions)
 # The changelog in RPM's form, made from the Debian one at configure time:
-# its first entry's date and lines.
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog debian_changelog)
-set(rpm_changelog_lines)
-foreach(line IN LISTS debian_changelog)
-  if(line MATCHES "^ -- (.*)  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
-    set(maintainer ${CMAKE_MATCH_1})
-    set(day ${CMAKE_MATCH_2})
-    set(month ${CMAKE_MATCH_3})
-    set(year ${CMAKE_MATCH_4})
-    break()
-  elseif(line MATCHES "^  \\* (.*)")
-    list(APPEND rpm_changelog_lines "- ${CMAKE_MATCH_1}")
-  elseif(line MATCHES "^    (.*)")
-    list(APPEND rpm_changelog_lines "  ${CMAKE_MATCH_1}")
-  endif()
-endforeach()
-# The weekday RPM wants beside the date, as the Debian entry has it.
-string(REGEX MATCH " -- .*  ([A-Z][a-z][a-z]), ${day} ${month} ${year}" weekday "${debian_changelog}")
-set(weekday ${CMAKE_MATCH_1})
-list(JOIN rpm_changelog_lines "\n" rpm_changelog_text)
+# its first entry's lines and trailer. Worked on as one text, since a list
+# would split a line at its semicolons.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/changelog debian_changelog)
+string(FIND "${debian_changelog}" "\n -- " trailer_at)
+string(SUBSTRING "${debian_changelog}" 0 ${trailer_at} entry)
+string(REGEX REPLACE "^[^\n]*\n\n" "" entry "${entry}")
+string(REGEX REPLACE "(^|\n)  \\* " "\\1- " entry "${entry}")
+string(REGEX REPLACE "\n    " "\n  " entry "${entry}")
+string(REGEX REPLACE "\n+$" "" entry "${entry}")
+string(SUBSTRING "${debian_changelog}" ${trailer_at} -1 trailer)
+string(REGEX MATCH "^\n -- ([^\n]*)  ([A-Z][a-z][a-z]), ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) " trailer "${trailer}")
 file(WRITE ${PROJECT_BINARY_DIR}/rpm_changelog
-  "* ${weekday} ${month} ${day} ${year} ${maintainer} - ${PROJECT_VERSION}-1\n${rpm_changelog_text}\n")
+  "* ${CMAKE_MATCH_2} ${CMAKE_MATCH_4} ${CMAKE_MATCH_3} ${CMAKE_MATCH_5} ${CMAKE_MATCH_1} - ${PROJECT_VERSION}-1\n${entry}\n")
 set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm_changelog)
 # The same RPM from the same sources, wherever and whenever it is built:
 # every time is SOURCE_DATE_EPOCH, the build host a fixed name, and no
@@ -60,4 +53,3 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "%define use_source_date_epoch_as_buildtime 1
 %define __requires_exclude ^rtld
 %define __os_install_post %{nil}")
 set(CPACK_RPM_SPEC_INSTALL_POST /bin/true)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/without_debian_files.cmake)

@@ -38,7 +38,6 @@ check_files()
 /usr/share/bash-completion/completions/tembrel
 /usr/share/doc/tembrel/changelog.gz
 /usr/share/doc/tembrel/copyright
-/usr/share/lintian/overrides/tembrel
 /usr/share/man/man1/tembrel.1.gz"
     actual=$(cd "$root" && find . -type f | sed 's/^\.//' | sort)
     [ "$actual" = "$expected" ] || fail "installed files differ:

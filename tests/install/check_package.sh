@@ -3,8 +3,7 @@
 #
 # Builds the Debian package with cpack and checks its control fields and
 # contents; with "lintian", that lintian finds nothing in it instead, down
-# to its pedantic, informational and experimental tags (but those
-# overridden, each with its reason, in packaging/lintian-overrides). A
+# to its pedantic, informational and experimental tags, with no override. A
 # check whose tool is not installed skips, saying which.
 set -u
 build=$1 what=${2:-contents}
@@ -47,7 +46,6 @@ expected="./usr/bin/tembrel
 ./usr/share/bash-completion/completions/tembrel
 ./usr/share/doc/tembrel/changelog.gz
 ./usr/share/doc/tembrel/copyright
-./usr/share/lintian/overrides/tembrel
 ./usr/share/man/man1/tembrel.1.gz"
 [ "$contents" = "$expected" ] || fail "package contents differ:
 $(diff <(echo "$expected") <(echo "$contents"))"

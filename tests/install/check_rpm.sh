@@ -39,7 +39,14 @@ query() { rpm -qp --queryformat "$1" "$package" 2>/dev/null; }
 [ "$(query '%{LICENSE}')" = MIT ] || fail "License is '$(query '%{LICENSE}')'"
 case $(query '%{URL}') in https://*) ;; *) fail "URL is '$(query '%{URL}')'" ;; esac
 case $(query '%{GROUP}') in '' | unknown) fail "Group is '$(query '%{GROUP}')'" ;; esac
-query '%{CHANGELOGTEXT}' | grep -q 'First release' || fail "no changelog entry"
+# The Debian changelog's first entry, in RPM's form, whole.
+changelog=$(awk 'NR > 2 && /^ -- / { exit } NR > 2 && NF { sub(/^  \* /, "- "); sub(/^    /, "  "); print }' \
+    "$source_dir/packaging/changelog")
+[ "$(query '%{CHANGELOGTEXT}')" = "$changelog" ] ||
+    fail "the changelog is not the Debian one's first entry: $(query '%{CHANGELOGTEXT}')"
+# Its one folder as the system's own are, whatever the umask of the build.
+folder_mode=$(rpm -qlvp "$package" 2>/dev/null | awk '$NF == "/usr/share/doc/tembrel" { print $1 }')
+[ "$folder_mode" = drwxr-xr-x ] || fail "its folder /usr/share/doc/tembrel has mode $folder_mode"
 
 files=$(rpm -qlp "$package" 2>/dev/null)
 expected="/usr/bin/tembrel
