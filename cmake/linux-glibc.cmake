@@ -21,6 +21,13 @@ if(NOT EXISTS ${TEMBREL_GLIBC_SYSROOT}/usr/include/${glibc_triple}/gnu/libc-vers
   message(FATAL_ERROR "${TEMBREL_GLIBC_SYSROOT} is not a Debian 11 sysroot: make it with scripts/glibc-sysroot.sh "
     "(scripts/install-dependencies.sh does)")
 endif()
+# Made from the packages that the repository pins now, not older ones.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/glibc_sysroot/bullseye.lock pinned)
+file(READ ${TEMBREL_GLIBC_SYSROOT}/.tembrel-sysroot.lock made_from)
+if(NOT made_from STREQUAL pinned)
+  message(FATAL_ERROR "${TEMBREL_GLIBC_SYSROOT} was made from other packages than cmake/glibc_sysroot/bullseye.lock "
+    "pins: make it again with scripts/glibc-sysroot.sh")
+endif()
 set(CMAKE_SYSROOT ${TEMBREL_GLIBC_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH ${TEMBREL_GLIBC_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
