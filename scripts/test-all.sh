@@ -16,7 +16,8 @@ run_tests()
 {
     local preset=$1 junit
     junit=$(pwd)/build/$preset/tests.xml
-    ctest --preset "$preset" --output-junit "$junit"
+    # Two at a time: most of the end-to-end tests wait out time-outs.
+    ctest --preset "$preset" -j 2 --output-junit "$junit"
     # CTest reports a skip as a test case whose status is "notrun", with the
     # test's own output, whose line "skipped: REASON" says why.
     local skipped
