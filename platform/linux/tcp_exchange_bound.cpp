@@ -283,7 +283,8 @@ int OpenWakeUp()
 // signal mask of the one that creates it, on the smallest stack that the
 // C library can start it on. A stack too small for the thread's own
 // storage makes the start fail with EINVAL; any other failure a larger
-// stack would not mend.
+// stack would not mend. Where the signals cannot be blocked, no thread is
+// started, since signals meant for the process could land on it.
 bool StartThread(pthread_t* thread, void* (*watch)(void*), void* argument)
 {
     pthread_attr_t attributes;
@@ -292,7 +293,10 @@ bool StartThread(pthread_t* thread, void* (*watch)(void*), void* argument)
     sigset_t every;
     sigfillset(&every);
     sigset_t saved;
-    pthread_sigmask(SIG_SETMASK, &every, &saved);
+    if (pthread_sigmask(SIG_SETMASK, &every, &saved) != 0) {
+        pthread_attr_destroy(&attributes);
+        return false;
+    }
     int failure = EINVAL;
     for (std::size_t size = kWatcherStack; failure == EINVAL && size <= kLargestWatcherStack; size *= 2) {
         if (pthread_attr_setstacksize(&attributes, size) == 0)
