@@ -87,11 +87,14 @@
 //   or sandbox that refuses it returns at once) ends the watching too.
 //   Either way the lookup goes on as the C library alone runs it: the
 //   watcher never spins, and a refusal of its calls that returns an error
-//   ends nothing but the watching. (The join is the C library's own: where
-//   its futex wait is refused with an error, by a sandbox or, for a 32-bit
-//   program, by a kernel without the old 32-bit time calls, which the GNU
-//   C Library makes that wait with from 2.34 on, the C library ends the
-//   process, as it would end any program that waits for a thread.)
+//   ends nothing but the watching. (Two calls are the C library's own and
+//   cannot be survived. Where the join's futex wait is refused with an
+//   error, by a sandbox or, for a 32-bit program, by a kernel without the
+//   old 32-bit time calls, which the GNU C Library makes that wait with
+//   from 2.34 on, the C library ends the process, as it would end any
+//   program that waits for a thread. Where the thread's own exit is
+//   refused with an error, the C library calls it again for ever, the
+//   join never returns, and the lookup hangs.)
 // - The watcher is woken the moment the lookup returns, and joined: it
 //   never outlives the call. Its stack is small (64 KiB), so it starts
 //   even in a small address space; where the thread's own storage leaves
@@ -99,7 +102,8 @@
 //   storage), a larger one is taken, up to the system's usual 8 MiB.
 //
 // What it cannot do: it needs a thread and two free descriptors. Where the
-// thread cannot be made (a limit on processes, no memory at all), where
+// thread cannot be made (a limit on processes, no memory at all, or
+// thread-local storage too large for even an 8 MiB stack), where
 // the lookup starts with only one descriptor free, or where the
 // resolver's socket took the last descriptor the process may have, a TCP
 // exchange takes as long as the C library alone lets it. A TCP answer that
