@@ -3,8 +3,11 @@
 // empty names, up to hundreds of aliases, address entries of 0 to 16
 // bytes, conversions that yield no text) or a failure code from anywhere
 // in the integer range. Whatever bytes all these hold, no control byte
-// but the line end, and no DEL, may reach the output.
+// but the line end, and no DEL, may reach the output, and every line must
+// be the one the report holds at that place: a newline let out of a name
+// would add a line that is not.
 #include "app/run_tembrel.h"
+#include "report/texts.h"
 #include "tests/scripted_platform.h"
 
 #include <arpa/inet.h>
@@ -17,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -103,9 +108,100 @@ void StartOutput()
     }
 }
 
-// A byte below 0x20 other than the line end, or DEL, would let a name add
-// lines to the report or drive the terminal: a crash for the fuzzer.
-void CheckOutput()
+// The output's lines, read one at a time by the check of its shape.
+struct Lines {
+    std::vector<std::string_view> lines;
+    std::size_t at = 0;
+
+    bool AtEnd() const { return at == lines.size(); }
+
+    // Takes the next line if it is TEXT.
+    bool Take(std::string_view text)
+    {
+        if (AtEnd() || lines[at] != text)
+            return false;
+        ++at;
+        return true;
+    }
+
+    // Takes the next line if it starts with START.
+    bool TakeStarting(std::string_view start)
+    {
+        if (AtEnd() || lines[at].substr(0, start.size()) != start)
+            return false;
+        ++at;
+        return true;
+    }
+};
+
+Lines SplitLines(std::string_view output)
+{
+    Lines lines;
+    while (!output.empty()) {
+        const std::size_t end = output.find('\n');
+        lines.lines.push_back(output.substr(0, end));
+        output.remove_prefix(end == std::string_view::npos ? output.size() : end + 1);
+    }
+    return lines;
+}
+
+// A heading, then "(none)" or entries numbered from 1 without a gap.
+bool TakeList(Lines& lines, std::string_view heading)
+{
+    if (!lines.Take(heading))
+        return false;
+    if (lines.Take(std::string(texts::kListIndent) + std::string(texts::kNone)))
+        return true;
+    int number = 1;
+    while (lines.TakeStarting(std::string(texts::kListIndent) + std::to_string(number) +
+                              std::string(texts::kListSeparator)))
+        ++number;
+    return number > 1;
+}
+
+// Every line is the one the report holds at its place, in its order: the
+// banner, the start-up report, the lookup and its lists, or a failure
+// that ends the run. Nothing is written to the output where the framework
+// does not start.
+bool HasTheReportsShape(const std::string& output, bool frameworkFails)
+{
+    if (frameworkFails)
+        return output.empty();
+    if (output.empty() || output.back() != '\n')
+        return false;
+    Lines lines = SplitLines(output);
+    if (!(lines.Take("") && lines.Take(texts::kBannerName) && lines.Take(texts::kBannerVersion) &&
+          lines.Take(texts::kBannerRule)))
+        return false;
+    if (lines.Take(texts::kStartupFailed))
+        return lines.AtEnd();
+    for (std::string_view label : {texts::kMaxSocketsLabel, texts::kMaxUdpDgLabel, texts::kDescriptionLabel,
+                                   texts::kSystemStatusLabel, texts::kHighVersionLabel, texts::kVersionLabel}) {
+        if (!lines.TakeStarting(label))
+            return false;
+    }
+    if (!lines.Take(""))
+        return false;
+    if (lines.Take(texts::kMissingArgument))
+        return lines.AtEnd();
+    if (!lines.TakeStarting(texts::kLookingUp))
+        return false;
+    if (!lines.TakeStarting(texts::kForwardFailed) && !lines.TakeStarting(texts::kReverseFailed)) {
+        // A name's primary address, or its absence; an address's lookup has neither.
+        if (!lines.TakeStarting(texts::kPrimaryAddressLabel))
+            lines.Take(texts::kNoAddress);
+        if (!lines.TakeStarting(texts::kOfficialNameLabel))
+            return false;
+        while (lines.Take(texts::kNoAddressText)) {
+        }
+    }
+    return TakeList(lines, texts::kAliasesHeading) && TakeList(lines, texts::kAddressesHeading) && lines.AtEnd();
+}
+
+// A byte below 0x20 other than the line end, or DEL, would let a name
+// drive the terminal, and a line out of its place shows a name let a
+// newline through: either is a crash for the fuzzer.
+void CheckOutput(bool frameworkFails)
 {
     struct stat written {};
     fstat(STDOUT_FILENO, &written);
@@ -120,6 +216,10 @@ void CheckOutput()
             std::fprintf(stderr, "byte 0x%02X reached the output at offset %zu\n", byte, at);
             std::abort();
         }
+    }
+    if (!HasTheReportsShape(output, frameworkFails)) {
+        std::fprintf(stderr, "a line out of its place in the output:\n%s", output.c_str());
+        std::abort();
     }
 }
 
@@ -166,6 +266,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char* argv[] = {program, argument.data(), nullptr};
     StartOutput();
     RunTembrel(withArgument ? 2 : 1, argv);
-    CheckOutput();
+    CheckOutput(script.commandLineMissing);
     return 0;
 }
