@@ -108,6 +108,11 @@ fi
 # need not be this machine's (an older one's loader may run it): the tool
 # itself is started without an argument, and a loader that cannot load it
 # ends with 127 where the tool would end with its usage.
+# A program built against this machine's glibc 2.36 on x86-64 never makes
+# the fstat call (its fstat is newfstatat), so there this row passes
+# whatever the watcher does; it matters for the program built against the
+# glibc 2.28-compatible sysroot (the linux-glibc presets), whose fstat is
+# the fstat call.
 tool=("$refuse_system_call" fstat EPERM "${plain_tool[@]}")
 starts_without_fstat() { "${tool[@]}" >/dev/null 2>&1; [ $? != 127 ]; }
 if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ] || ! starts_without_fstat; then
