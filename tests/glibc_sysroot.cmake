@@ -15,19 +15,7 @@ enable_language(C)
 set(end_to_end ${CMAKE_CURRENT_SOURCE_DIR}/end_to_end)
 set(install_checks ${CMAKE_CURRENT_SOURCE_DIR}/install)
 
-set(TEMBREL_MACHINE_CXX c++ CACHE STRING "The machine's C++ compiler, for test helpers that need a C++ runtime")
-function(machine_program name source)
-  set(program ${CMAKE_CURRENT_BINARY_DIR}/machine/${name})
-  add_custom_command(OUTPUT ${program}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/machine
-    COMMAND ${TEMBREL_MACHINE_CXX} -std=c++20 -O2 -pthread -o ${program} ${source}
-    DEPENDS ${source}
-    VERBATIM)
-  add_custom_target(machine_${name} ALL DEPENDS ${program})
-  set(${name} ${program} PARENT_SCOPE)
-endfunction()
-machine_program(dns_responder ${end_to_end}/dns/dns_responder.cpp)
-machine_program(with_nonblocking_output ${end_to_end}/with_nonblocking_output.cpp)
+include(machine_programs.cmake)
 include(refuse_system_call.cmake)
 
 add_library(waiting_name_service MODULE end_to_end/dns/waiting_name_service.cpp)
