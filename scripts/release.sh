@@ -63,16 +63,25 @@ tar -C "$work" -c --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" \
     --owner=0 --group=0 --numeric-owner --mode='u+rw,go=rX' "$name" |
     gzip -9 -n >"$dist/$name.tar.gz"
 
-build()
+# Builds PRESET from the tarball's files, then runs the rest of the
+# arguments there; shows the log where any of it fails.
+build_then()
 {
-    local preset=$1 generator=$2
+    local preset=$1
+    shift
     echo "building $preset"
     (
         cd "$work/$name"
         cmake --preset "$preset" -DBUILD_TESTING=OFF >"$work/$preset.log"
         cmake --build --preset "$preset" -j "$(nproc)" >>"$work/$preset.log"
-        cpack -G "$generator" -B "$work/packages-$preset" --config "build/$preset/CPackConfig.cmake" >>"$work/$preset.log"
+        "$@" >>"$work/$preset.log"
     ) || { cat "$work/$preset.log" >&2; exit 1; }
+}
+
+build()
+{
+    local preset=$1 generator=$2
+    build_then "$preset" cpack -G "$generator" -B "$work/packages-$preset" --config "build/$preset/CPackConfig.cmake"
     mv "$work/packages-$preset"/*."${generator,,}" "$dist/"
     # CPack makes each Windows zip's installer too (packaging/windows_msi.sh).
     [ "$generator" != ZIP ] || mv "$work/packages-$preset"/*.msi "$dist/"
@@ -88,18 +97,13 @@ build windows-x86 ZIP
 
 # A static musl program is the one file, without its symbols, which the
 # strip of its target's binutils takes out.
-build_musl()
+strip_musl_program()
 {
-    local preset=$1 file=$2
-    echo "building $preset"
-    (
-        cd "$work/$name"
-        cmake --preset "$preset" -DBUILD_TESTING=OFF >"$work/$preset.log"
-        cmake --build --preset "$preset" -j "$(nproc)" >>"$work/$preset.log"
-        strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "build/$preset/CMakeCache.txt")
-        "$strip" --strip-all -o "$dist/$name-$file" "build/$preset/tembrel"
-    ) || { cat "$work/$preset.log" >&2; exit 1; }
+    local preset=$1 file=$2 strip
+    strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "build/$preset/CMakeCache.txt")
+    "$strip" --strip-all -o "$dist/$name-$file" "build/$preset/tembrel"
 }
+build_musl() { build_then "$1" strip_musl_program "$@"; }
 build_musl linux-musl linux-x86_64-musl
 build_musl linux-musl-arm64 linux-arm64-musl
 build_musl linux-musl-armhf linux-armhf-musl
