@@ -28,7 +28,10 @@ git -C "$first" config core.autocrlf true
     env -u SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C scripts/release.sh) >"$work/first.log" 2>&1 ||
     { cat "$work/first.log"; echo "FAIL the release in a clone"; exit 1; }
 
-tarball=$(ls "$first"/dist/tembrel-*.tar.gz)
+# The source tarball, not the programs' tarballs beside it.
+for tarball in "$first"/dist/tembrel-*.tar.gz; do
+    case $tarball in *-linux-*) ;; *) break ;; esac
+done
 mkdir -p "$second" && tar -xzf "$tarball" -C "$second" || { echo "FAIL cannot unpack $tarball"; exit 1; }
 source=$(ls -d "$second"/tembrel-*/)
 (umask 077 && cd "$source" &&
