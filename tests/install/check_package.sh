@@ -3,7 +3,8 @@
 #
 # Builds the Debian package with cpack and checks its control fields and
 # contents; with "lintian", that lintian finds nothing in it instead, down
-# to its pedantic, informational and experimental tags, with no override. A
+# to its pedantic, informational and experimental tags, with no override
+# (but spelling-error-in-binary, below). A
 # check whose tool is not installed skips, saying which.
 set -u
 build=$1 what=${2:-contents}
@@ -24,7 +25,13 @@ package=$(ls "$out"/tembrel_*.deb 2>/dev/null | head -n 1)
 [ -n "$package" ] || { echo "FAIL no package made"; exit 1; }
 
 if [ "$what" = lintian ]; then
+    # Lintian's experimental spelling-error-in-binary reads the program's
+    # machine code as text too, and finds a word in three bytes of it now
+    # and then, on one architecture or release and not the next ("wtH",
+    # "nam"). The tool's texts are its fixed texts, which the tests compare
+    # byte for byte; so that check is left to them.
     report=$(lintian --allow-root --pedantic --info --display-experimental \
+        --suppress-tags spelling-error-in-binary \
         --fail-on error,warning,info,pedantic,experimental "$package" 2>&1) ||
         fail "lintian:
 $report"
