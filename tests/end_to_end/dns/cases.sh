@@ -115,8 +115,10 @@ fi
 # the fstat call.
 tool=("$refuse_system_call" fstat EPERM "${plain_tool[@]}")
 starts_without_fstat() { "${tool[@]}" >/dev/null 2>&1; [ $? != 127 ]; }
-if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ] || ! starts_without_fstat; then
-    leave_out stall_where_fstat_is_refused "${TEMBREL_RUNS_UNDER:-the C library that runs the tool} starts no program where fstat is refused"
+if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ]; then
+    leave_out stall_where_fstat_is_refused "valgrind starts no program where fstat is refused"
+elif ! starts_without_fstat; then
+    leave_out stall_where_fstat_is_refused "the C library that runs the tool starts no program where fstat is refused"
 else
     within=5 check_failed_lookup stall_where_fstat_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi
