@@ -10,10 +10,9 @@
 # TOOL ended with the row's status and wrote nothing to standard error.
 # What the row's expected file says is not consulted: the reference is
 # the truth here, whatever C library or name service both run on.
-# The tool must not take longer than the reference by more than a tenth of
-# a second; a pair that does is timed again, twice, before it fails, since
-# a busy machine can hold up either run.
-# A row's within=SECONDS bounds both runs, as in run_cases.sh. A row run
+# How long either run took is shown, never judged: two runs' times differ
+# by the machine's load. A row's within=SECONDS bounds both runs, as in
+# run_cases.sh, where ending at all is the point. A row run
 # with answers_race=yes asks several servers whose answers race where the
 # C library asks them all at once (musl): there the tool runs once and the
 # reference up to ten times, until it gives the tool's answer. A row run
@@ -24,9 +23,12 @@
 # both must still be running when within= ends them. A row
 # run with before_each_run=COMMAND runs COMMAND (a function of the table,
 # say one that pauses a daemon for a while) before each run, and waits for
-# whatever it left running in the background after each. Rows left out,
-# and the table's last line, are as in run_cases.sh (table_runner.sh).
+# whatever it left running in the background after each. Rows left out are
+# as in run_cases.sh (table_runner.sh).
+# The table calls the functions here (SC2317 cannot see that).
+# shellcheck disable=SC2317
 set -u
+# shellcheck source=table_runner.sh
 source "$(dirname "$0")/table_runner.sh"
 
 table=$1 reference=$2
@@ -91,68 +93,60 @@ compare()
 {
     local name=$1 status=$2 expected_failure=$3
     shift 3
-    local tool_status reference_status tool_ns reference_ns problems=() tries timings=0 note= late
+    local tool_status reference_status tool_ns reference_ns problems=() tries=0 note=
     if [ $# = 0 ]; then
         # No lookup to compare: the tool must still end as it should.
         timed_run "$work/tool_out" "$work/tool_err" "${tool[@]}"
-        [ "$run_status" = "$status" ] && [ ! -s "$work/tool_err" ] &&
-            tail -n 1 "$work/tool_out" | grep -qx 'You must specify a host name or an IP address.' ||
-            problems+=("without an argument: exit status $run_status, or its last line or standard error is wrong")
-        [ "${#problems[@]}" = 0 ] && { row_passed "$name (no lookup)"; return; }
-        row_failed "$name: ${problems[0]}"
+        if [ "$run_status" = "$status" ] && [ ! -s "$work/tool_err" ] &&
+            tail -n 1 "$work/tool_out" | grep -qx 'You must specify a host name or an IP address.'; then
+            row_passed "$name" "(no lookup)"
+        else
+            row_failed "$name" "without an argument: exit status $run_status, or its last line or standard error is wrong"
+        fi
         return
     fi
+    timed_run "$work/tool_out" "$work/tool_err" "${tool[@]}" "$@"
+    tool_status=$run_status tool_ns=$took_ns
+    tool_fields "$work/tool_out" >"$work/tool"
+    # Where the servers' answers race, the tool's one answer must be one
+    # that the C library gives: the reference is asked again, up to ten
+    # times, until it gives that answer.
     while
-        problems=() tries=0 timings=$((timings + 1))
-        timed_run "$work/tool_out" "$work/tool_err" "${tool[@]}" "$@"
-        tool_status=$run_status tool_ns=$took_ns
-        tool_fields "$work/tool_out" >"$work/tool"
-        # Where the servers' answers race, the tool's one answer must be one
-        # that the C library gives: the reference is asked again, up to ten
-        # times, until it gives that answer.
-        while
-            tries=$((tries + 1))
-            timed_run "$work/reference_out" /dev/null "$reference" "$1"
-            reference_status=$run_status reference_ns=$took_ns
-            reference_fields "$work/reference_out" >"$work/reference"
-            [ "${answers_race:-}" = yes ] && [ "$tries" -lt 10 ] && ! cmp -s "$work/tool" "$work/reference"
-        do :; done
-        [ "$tries" -gt 1 ] && note=", the servers' answers raced: the reference gave it on try $tries"
-        [ "$tool_status" = "$status" ] || [ "${neither_ends:-}" = yes ] ||
-            problems+=("tool's exit status $tool_status, expected $status")
-        [ -s "$work/tool_err" ] && problems+=("tool's standard error is not empty")
-        if [ "${neither_ends:-}" = yes ]; then
-            [ "$tool_status" = 137 ] && [ "$reference_status" = 137 ] ||
-                problems+=("the tool (status $tool_status) or the reference (status $reference_status) ended, where both should still wait when within= ends them")
-            grep -qE '^(failure |name .)' "$work/tool" && problems+=("the tool printed an answer before it was ended")
-            cp "$work/tool" "$work/reference"
-        elif [ "${reference_never_ends:-}" = yes ]; then
-            [ "$reference_status" = 137 ] ||
-                problems+=("the reference ended (status $reference_status), where it should still wait when within= ends it")
-            failure_fields "$expected_failure" >"$work/reference"
-        else
-            [ "$reference_status" = 0 ] || problems+=("reference's exit status $reference_status")
-        fi
-        cmp -s "$work/tool" "$work/reference" || problems+=("the answers differ")
-        late=
-        [ "${reference_never_ends:-}" = yes ] || [ "${neither_ends:-}" = yes ] ||
-            [ "$tool_ns" -le $((reference_ns + 100000000)) ] ||
-            late="the tool took $(seconds "$tool_ns"), the reference $(seconds "$reference_ns")"
-        [ "${#problems[@]}" = 0 ] && [ -n "$late" ] && [ "$timings" -lt 3 ]
+        tries=$((tries + 1))
+        timed_run "$work/reference_out" /dev/null "$reference" "$1"
+        reference_status=$run_status reference_ns=$took_ns
+        reference_fields "$work/reference_out" >"$work/reference"
+        [ "${answers_race:-}" = yes ] && [ "$tries" -lt 10 ] && ! cmp -s "$work/tool" "$work/reference"
     do :; done
-    [ -n "$late" ] && problems+=("$late, three times")
+    [ "$tries" -gt 1 ] && note=", the servers' answers raced: the reference gave it on try $tries"
+    [ "$tool_status" = "$status" ] || [ "${neither_ends:-}" = yes ] ||
+        problems+=("tool's exit status $tool_status, expected $status")
+    [ -s "$work/tool_err" ] && problems+=("tool's standard error is not empty")
+    if [ "${neither_ends:-}" = yes ]; then
+        [ "$tool_status" = 137 ] && [ "$reference_status" = 137 ] ||
+            problems+=("the tool (status $tool_status) or the reference (status $reference_status) ended, where both should still wait when within= ends them")
+        grep -qE '^(failure |name .)' "$work/tool" && problems+=("the tool printed an answer before it was ended")
+        cp "$work/tool" "$work/reference"
+    elif [ "${reference_never_ends:-}" = yes ]; then
+        [ "$reference_status" = 137 ] ||
+            problems+=("the reference ended (status $reference_status), where it should still wait when within= ends it")
+        failure_fields "$expected_failure" >"$work/reference"
+    else
+        [ "$reference_status" = 0 ] || problems+=("reference's exit status $reference_status")
+    fi
+    cmp -s "$work/tool" "$work/reference" || problems+=("the answers differ")
     local took
     took="$(seconds "$tool_ns"), reference $(seconds "$reference_ns")"
     if [ "${#problems[@]}" = 0 ]; then
         local answer
         answer=$(sed -n '2,$p' "$work/tool" | paste -sd ' ' | cut -c 1-120)
         [ "${neither_ends:-}" = yes ] && answer="both still waiting when the bound ended them"
-        row_passed "$name ($took$note): $answer"
+        row_passed "$name" "($took$note): $answer"
         return
     fi
     local summary
     summary=$(printf '; %s' "${problems[@]}")
-    row_failed "$name: ${summary#; } ($took$note)"
+    row_failed "$name" "${summary#; } ($took$note)"
     diff -u --label tool --label reference "$work/tool" "$work/reference" | cut -c 1-200 | cat -A | head -40
     [ -s "$work/tool_err" ] && { echo "tool's standard error:"; head -c 2000 "$work/tool_err"; }
 }
@@ -175,6 +169,4 @@ check_failed_lookup()
     compare "$1" 0 "$2" "$3"
 }
 
-table_must_be_whole "$table"
-source "$table"
-close_run
+run_table "$table"

@@ -13,5 +13,3 @@ check all_ones_is_a_name    0       255.255.255.255
 check forward_failure       0       missing.tembrel.test
 check reverse_failure       0       10.99.99.99
 check non_ascii_argument    0       $'caf\xc3\xa9'
-
-end_of_part

@@ -4,9 +4,14 @@
 # Output that cannot be written is ignored: whatever happens to standard
 # output, every path keeps its exit status, and no signal ends the run.
 # Output that can be written later, to a non-blocking pipe, all arrives.
+# The rows are in output_failures/cases.sh.
+# The table calls the functions here (SC2317 cannot see that).
+# shellcheck disable=SC2317
 set -u
+# shellcheck source=table_runner.sh
 source "$(dirname "$0")/table_runner.sh"
 tool=$1 with_nonblocking_output=$2
+cases=$(cd "$(dirname "$0")/output_failures" && pwd)
 
 # A pipe whose reader is gone before the tool writes its first line.
 to_gone_reader() { { sleep 0.3; "$tool" "$@"; } | true; return "${PIPESTATUS[0]}"; }
@@ -21,61 +26,37 @@ to_nonblocking_pipe()
     return "${PIPESTATUS[0]}"
 }
 
+# check NAME HOW STATUS [ARGUMENT...]: the tool, run with ARGUMENTs and its
+# output sent the way HOW names, ends with STATUS.
 check()
 {
-    local how=$1 status=$2
-    shift 2
-    local actual=0 shown="$*"
-    [ "${#shown}" -gt 60 ] && shown="${shown:0:20}... (${#shown} bytes)"
+    local name=$1 how=$2 status=$3
+    shift 3
+    local actual=0
     "$how" "$@" 2>/dev/null || actual=$?
     if [ "$actual" = "$status" ]; then
-        row_passed "$how $shown"
+        row_passed "$name"
     else
-        row_failed "$how $shown: exit status $actual, expected $status"
+        row_failed "$name" "exit status $actual, expected $status"
     fi
 }
 
-#     how standard output fails  status  arguments
-check to_closed_stdout           0       localhost
-check to_closed_stdout           1
-check to_full_device             0       localhost
-check to_full_device             1
-check to_gone_reader             0       localhost
-check to_gone_reader             1
-check to_early_reader            0       localhost
-check to_early_reader            0       missing.tembrel.test
-check to_file_size_limit         0       localhost
-check to_file_size_limit         1
-
-# A report many times what a pipe holds: through a non-blocking pipe every
-# line arrives, in order. A host with thousands of aliases in the hosts
-# file, where the C library reports them (musl reports none), and a name
-# of 131,000 bytes, which every C library echoes in the lookup's line.
-nonblocking_check()
+# check_nonblocking_output NAME HOST LINES: the report of HOST, LINES
+# lines of more than a pipe holds, all arrives through a non-blocking pipe,
+# in order, and the tool ends with 0.
+check_nonblocking_output()
 {
-    local name=$1 lines=$2
-    "$tool" "$name" >"$work/expected"
-    check to_nonblocking_pipe 0 "$name"
-    if cmp -s "$work/expected" "$work/received" && [ "$(wc -l <"$work/received")" = "$lines" ] &&
-        [ "$(wc -c <"$work/received")" -gt 131072 ]; then
-        row_passed "to_nonblocking_pipe: all $(wc -l <"$work/received") lines, $(wc -c <"$work/received") bytes, arrived"
+    local name=$1 host=$2 lines=$3 actual=0
+    "$tool" "$host" >"$work/expected"
+    to_nonblocking_pipe "$host" 2>/dev/null || actual=$?
+    local received
+    received="$(wc -l <"$work/received") lines, $(wc -c <"$work/received") bytes"
+    if [ "$actual" = 0 ] && cmp -s "$work/expected" "$work/received" &&
+        [ "$(wc -l <"$work/received")" = "$lines" ] && [ "$(wc -c <"$work/received")" -gt 131072 ]; then
+        row_passed "$name" "(all $received arrived)"
     else
-        row_failed "to_nonblocking_pipe: $(wc -l <"$work/received") of $(wc -l <"$work/expected") lines arrived, $lines expected"
+        row_failed "$name" "exit status $actual; $received of $(wc -l <"$work/expected") lines arrived, $lines expected"
     fi
 }
-if [ "${HOSTS_FILE_ALIASES:-yes}" = yes ]; then
-    {
-        cat /etc/hosts
-        printf '10.20.30.99 crowded.tembrel.test'
-        printf ' alias%d.crowded.tembrel.test' $(seq 5000)
-        echo
-    } >"$work/hosts"
-    mount --bind "$work/hosts" /etc/hosts
-    nonblocking_check crowded.tembrel.test 5017
-else
-    leave_out to_nonblocking_pipe_with_5000_aliases "this C library reports no aliases from the hosts file"
-fi
-nonblocking_check "$(head -c 131000 /dev/zero | tr '\0' a)" 17
 
-end_of_table
-close_run
+run_table "$cases/cases.sh"

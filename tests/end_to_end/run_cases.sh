@@ -29,8 +29,11 @@
 # the soft limit on open files that the tool sees: $EXPECTED_MAX_SOCKETS
 # if set, else this shell's. A row that cannot run here says so with
 #     leave_out NAME REASON
-# and the table's last line is end_of_table (table_runner.sh).
+# (table_runner.sh says what makes a row, and when a run passes).
+# The table calls the functions here (SC2317 cannot see that).
+# shellcheck disable=SC2317
 set -u
+# shellcheck source=table_runner.sh
 source "$(dirname "$0")/table_runner.sh"
 
 table=$1
@@ -98,7 +101,7 @@ peer_agrees()
     tool_answer "$work/out" >"$work/tool_answer"
     getent_answer "$argument" >"$work/getent_answer"
     cmp -s "$work/tool_answer" "$work/getent_answer" && return 0
-    row_failed "$name: getent hosts $(escaped "$argument") answers otherwise"
+    row_failed "$name" "getent hosts $(escaped "$argument") answers otherwise"
     diff -u --label tembrel --label getent "$work/tool_answer" "$work/getent_answer" | cat -A
     return 1
 }
@@ -163,12 +166,12 @@ compare()
     cmp -s "$work/expected" "$work/out" || [ -n "$note" ] || differences+=("standard output differs")
     [ -s "$work/err" ] && differences+=("standard error is not empty")
     if [ "${#differences[@]}" = 0 ]; then
-        peer_agrees "$name" "${1:-}" && row_passed "$name ($took$note)"
+        peer_agrees "$name" "${1:-}" && row_passed "$name" "($took$note)"
         return
     fi
     local summary
     summary=$(printf '; %s' "${differences[@]}")
-    row_failed "$name: ${summary#; } ($took)"
+    row_failed "$name" "${summary#; } ($took)"
     if [ "$address_order" = any ]; then
         diff -u --label expected --label actual "$work/expected.sorted" "$work/out.sorted"
     else
@@ -193,6 +196,4 @@ check_failed_lookup()
     compare "$name" 0 "$work/body" "$argument"
 }
 
-table_must_be_whole "$table"
-source "$table"
-close_run
+run_table "$table"

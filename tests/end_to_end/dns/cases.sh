@@ -2,6 +2,8 @@
 # The tool against a real DNS server, the records of dnsmasq.conf beside
 # this table. Every lookup that succeeds must also match getent's answer.
 peer_check=getent
+# From the runner and the test bed (with_dns.sh).
+: "${work:?}" "${waiting_name_service_dir:?}"
 
 # Rows change the name services and servers by rewriting these two files,
 # bound once over the namespace's own: a file bound twice would be left a
@@ -225,5 +227,3 @@ LD_LIBRARY_PATH=$waiting_name_service_dir peer_check= within=10 check name_servi
 # the process gets it, and the process goes on: no thread of the tool's
 # own takes it instead.
 LD_LIBRARY_PATH=$waiting_name_service_dir peer_check= within=10 check name_service_collects_its_own_signal 0 signal.tembrel.test
-
-end_of_table

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # The Linux tool against the hosts file beside this table.
-source_part "$cases/../every_system_cases.sh"
+: "${cases:?}"
+source "$cases/../every_system_cases.sh"
 
 # Arguments that no resolver takes for a name still come back unchanged.
 # (Windows limits a whole command line to 32767 characters.)
@@ -19,5 +20,3 @@ check text_after_an_address 0 $'127.0.0.1 and\tmore'
 evil_alias=$'evil\e]0;pwned\a\e[2Jx.tembrel.test'
 peer_check=getent check alias_with_terminal_controls 0 10.7.7.7
 peer_check=getent check alias_with_terminal_controls_looked_up 0 "$evil_alias"
-
-end_of_table

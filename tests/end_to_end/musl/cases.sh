@@ -6,6 +6,7 @@
 # view, with an expected file per musl version where the versions differ.
 # musl's loader tells its version; a foreign architecture's runs under
 # TEMBREL_EMULATOR.
+: "${cases:?}" "${work:?}"
 read -ra emulator <<<"${TEMBREL_EMULATOR:-}"
 libc_version=$("${emulator[@]}" "${TEMBREL_MUSL_LOADER:-/lib/ld-musl-$(uname -m).so.1}" 2>&1 | sed -n 's/^Version //p')
 
@@ -16,7 +17,7 @@ check_for_version()
     shift 2
     local expected=$cases/expected/$libc_version/$name.txt
     if [ ! -e "$expected" ]; then
-        row_failed "$name: nothing expected of musl $libc_version (no $expected)"
+        row_failed "$name" "nothing expected of musl $libc_version (no $expected)"
         return
     fi
     compare "$name" "$status" "$expected" "$@"
@@ -42,5 +43,3 @@ within=8 check_for_version answer_over_tcp 0 slow.tembrel.test
 # and the tool shows each escaped, on its one line.
 printf 'nameserver 127.0.0.17\noptions timeout:1 attempts:1\n' >"$work/resolv.conf"
 check pointer_with_control_bytes 0 10.9.0.9
-
-end_of_table

@@ -25,5 +25,3 @@ pause_for_2_s()
     kill -STOP "$1"
     { sleep 2; kill -CONT "$1"; } &
 }
-
-end_of_part

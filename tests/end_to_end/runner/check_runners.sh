@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # usage: check_runners.sh
 #
-# The table runners pass a run only where every row of the table ran: each
-# fixture table here beside this script, run by run_cases.sh and by
-# compare_with_reference.sh, must end with the status and the line of its
-# row below. Its rows stand in for real ones, with a stand-in for the tool
-# and the reference, so no namespace is needed.
+# The table runners pass a run only where every row of the table reported:
+# each fixture table here beside this script, run by run_cases.sh and by
+# compare_with_reference.sh, must end with the status and print the line
+# of each of its rows below. Its rows stand in for real ones, with a
+# stand-in for the tool and the reference, so no namespace is needed.
+# Every fixture in this folder must have a row: one that lost its row
+# would otherwise go unchecked.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 runners=$here/..
@@ -18,6 +20,7 @@ checks=0 failures=0
 expect()
 {
     local table=$here/$1 status=$2 line=$3 runner actual
+    echo "$1" >>"$work/checked"
     for runner in run_cases compare_with_reference; do
         checks=$((checks + 1))
         actual=0
@@ -36,20 +39,51 @@ expect()
     done
 }
 
-#      table                          status  line
-expect whole.sh                       0       "2 passed, 0 failed, 1 left out"
-expect whole.sh                       0       "left out second: cannot run here, on purpose"
-expect failing_row.sh                 1       "1 passed, 1 failed, 0 left out"
-expect does_not_parse.txt             1       "FAIL $here/does_not_parse.txt does not parse: none of its rows ran"
-expect rows_after_the_end.sh          1       "FAIL $here/rows_after_the_end.sh does not end with the line end_of_table: none of its rows ran"
-expect returns_early.sh               1       "1 passed, 1 failed, 0 left out"
-expect returns_early.sh               1       "FAIL the table stopped before its end: the rows after the last one shown did not run"
-expect exits_early.sh                 1       "FAIL the run ended before the table's end: the rows after the last one shown did not run"
-expect stops_at_an_unset_variable.sh  1       "FAIL the run ended before the table's end: the rows after the last one shown did not run"
-expect part_returns_early.sh          1       "FAIL $here/part_that_returns_early.sh stopped before its end: the rows after the last one shown did not run"
-expect part_returns_early.sh          1       "2 passed, 1 failed, 0 left out"
-expect row_in_a_pipe.sh               1       "1 passed, 1 failed, 0 left out"
-expect no_rows.sh                     1       "FAIL no row of the table ran"
+never_reported=": never reported: it did not run, or only after the table had ended"
+
+#      table                             status  line
+expect whole.sh                          0       "2 passed, 0 failed, 1 left out, 0 never reported, of 3 rows"
+expect whole.sh                          0       "left out second: cannot run here, on purpose"
+expect failing_row.sh                    1       "1 passed, 1 failed, 0 left out, 0 never reported, of 2 rows"
+expect row_in_a_pipe.sh                  1       "1 passed, 1 failed, 0 left out, 0 never reported, of 2 rows"
+expect does_not_parse.txt                1       "FAIL second$never_reported"
+expect does_not_parse.txt                1       "FAIL third$never_reported"
+expect exits_early.sh                    1       "FAIL second$never_reported"
+expect returns_early.sh                  1       "FAIL second$never_reported"
+expect stops_at_an_unset_variable.sh     1       "FAIL the table ended with status 1"
+expect stops_at_an_unset_variable.sh     1       "1 passed, 0 failed, 0 left out, 2 never reported, of 3 rows"
+expect no_rows.sh                        1       "FAIL the table names no row"
+expect row_in_the_background.sh          1       "FAIL second$never_reported"
+expect exits_in_a_subshell.sh            1       "2 passed, 0 failed, 0 left out, 1 never reported, of 3 rows"
+expect execs.sh                          1       "FAIL second$never_reported"
+expect evals_an_exec.sh                  1       "FAIL second$never_reported"
+expect sets_its_own_exit_trap.sh         1       "FAIL second$never_reported"
+expect resets_the_exit_trap.sh           1       "FAIL second$never_reported"
+expect unset_variable_in_a_pipe.sh       1       "2 passed, 0 failed, 0 left out, 2 never reported, of 4 rows"
+expect apostrophes_in_substitutions.sh   1       "FAIL second$never_reported"
+expect redefines_a_runner_function.sh    1       "FAIL second$never_reported"
+expect returns_in_an_if.sh               1       "FAIL second$never_reported"
+expect name_not_written_out.sh           1       "FAIL $here/name_not_written_out.sh, line 5: a row whose name, \"\$name\", is not written out: none of the table's rows ran"
+expect row_the_table_does_not_name.sh    1       "FAIL hidden: reported, but the table names no such row"
+expect row_reported_twice.sh             1       "FAIL first: reported 2 times"
+expect rows_in_a_part.sh                 1       "3 passed, 0 failed, 0 left out, 1 never reported, of 4 rows"
+expect rows_in_a_part.sh                 1       "FAIL third$never_reported"
+expect ends_with_a_status.sh             1       "FAIL the table ended with status 3"
+expect calls_a_helper_never_defined.sh  1       "FAIL the table ran a command that does not exist: use_the_test_hosts"
+expect skips.sh                          77      "skipped: on purpose"
+
+# Every table here, but for the stand-ins, the expected output's header
+# and the part that a table sources.
+for fixture in "$here"/*.sh "$here"/*.txt; do
+    fixture=${fixture##*/}
+    case $fixture in
+        check_runners.sh | header.txt | *_that_fails.sh | part_*.sh) continue ;;
+    esac
+    grep -qxF "$fixture" "$work/checked" || {
+        echo "FAIL $fixture: no row here checks it"
+        failures=$((failures + 1))
+    }
+done
 
 echo "$checks checks, $failures failed"
 [ "$failures" = 0 ]

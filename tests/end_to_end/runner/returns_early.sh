@@ -3,5 +3,3 @@
 check_failed_lookup first "gethostbyname failed: 1001" one.test
 return 0
 check_failed_lookup second "gethostbyname failed: 1001" two.test
-
-end_of_table

@@ -2,5 +2,3 @@
 # A failing row whose output goes through a pipe, so runs in a subshell.
 check_failed_lookup first "gethostbyname failed: 1001" one.test
 check second 1 two.test | cat
-
-end_of_table

@@ -3,5 +3,3 @@
 check_failed_lookup first "gethostbyname failed: 1001" one.test
 leave_out second "cannot run here, on purpose"
 check_failed_lookup third "gethostbyname failed: 1001" three.test
-
-end_of_table

@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # The tool against nss-ldapd: nslcd in front of slapd, whose ipHost entries
 # are those of hosts.ldif (run.sh starts both, and exports their pids).
+: "${cases:?}" "${slapd_pid:?}" "${nslcd_pid:?}" "${nslcd_socket:?}"
 
-source_part "$cases/../rows.sh"
+source "$cases/../rows.sh"
 
 # Waits until a daemon the table ended has gone (a zombie of run.sh's
 # counts as gone), so that the next row meets it gone.
@@ -103,5 +104,3 @@ check nslcd_killed                   0 directory.tembrel.test
 check nslcd_killed_reverse           0 10.40.0.1
 name_services "ldap [!UNAVAIL=return] dns"
 check nslcd_killed_unavailable_goes_on 0 ready.tembrel.test
-
-end_of_table

@@ -4,8 +4,9 @@
 # and its own name, tembrel-host.local (169.254.10.1), on a veth link of the
 # namespace's own. The hosts file has inhosts.local; dnsmasq has no .local
 # names.
+: "${cases:?}" "${avahi_pid:?}" "${avahi_socket:?}"
 
-source_part "$cases/../rows.sh"
+source "$cases/../rows.sh"
 
 # Debian's own line. mdns4_minimal takes only names of two labels ending
 # in .local and reverses of link-local addresses; everything else goes on
@@ -82,5 +83,3 @@ check socket_missing_goes_on       0 inhosts.local
 name_services mdns4_minimal
 check socket_missing_module_alone  0 printer.local
 check socket_missing_module_alone_reverse 0 169.254.10.2
-
-end_of_table

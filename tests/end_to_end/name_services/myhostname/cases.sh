@@ -5,8 +5,9 @@
 # and no state, so no fault of its own; what matters is that its answers,
 # and its place among the other modules, reach the tool as they reach any
 # program.
+: "${cases:?}"
 
-source_part "$cases/../rows.sh"
+source "$cases/../rows.sh"
 
 name_services myhostname
 #     name                     status  arguments
@@ -41,5 +42,3 @@ check_failed_lookup only_unavail_goes_on "gethostbyname failed: 1001" start.temb
 name_services "resolve [!UNAVAIL=return] files myhostname dns"
 check missing_module_goes_on   0       tembrel-host
 check missing_module_to_dns    0       many.tembrel.test
-
-end_of_table

@@ -4,11 +4,13 @@
 # (run.sh starts it). Every program's C library asks nscd first, the tool's
 # too: the answer and its failure number are nscd's, and they must be the
 # reference program's.
+: "${cases:?}" "${reference:?}"
 
 # nscd reads nsswitch.conf and resolv.conf again when a row changes them,
 # and empties its hosts cache.
-source_part "$cases/../rows.sh"
+source "$cases/../rows.sh"
 
+# shellcheck source=daemon.sh
 source "$cases/daemon.sh"
 nscd_pid() { cat "$nscd_pid_file"; }
 
@@ -60,7 +62,7 @@ name_services "files dns"
 # the cache it takes no time, where nscd's own lookup waits a second. (nscd
 # empties the cache whenever resolv.conf or nsswitch.conf changes, so the
 # servers cannot be changed under a filled cache.)
-fill_cache() { forget_hosts; "$reference" "$cached_name" >/dev/null; }
+fill_cache() { forget_hosts; "$reference" "${cached_name:?}" >/dev/null; }
 before_each_run=fill_cache
 cached_name=start.tembrel.test check cname_chain_from_the_cache 0 start.tembrel.test
 cached_name=10.7.8.9 check reverse_from_the_cache 0 10.7.8.9
@@ -112,5 +114,3 @@ check socket_missing_ipv6_address_only 0 v6only.tembrel.test
 restart_nscd
 before_each_run=forget_hosts
 check restarted_nscd               0 v6only.tembrel.test
-
-end_of_table

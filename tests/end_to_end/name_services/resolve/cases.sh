@@ -2,10 +2,11 @@
 # The tool against libnss-resolve, which asks systemd-resolved (run.sh
 # starts it, resolved.sh has the functions), which asks the test bed's
 # dnsmasq. Each row is compared with what a plain C program gets.
+: "${cases:?}" "${resolved_functions:?}"
 # shellcheck source=resolved.sh
 source "$resolved_functions"
 
-source_part "$cases/../rows.sh"
+source "$cases/../rows.sh"
 
 # What the module answers: the official name is the end of a chain of
 # names, with no aliases; a server's failure or refusal comes as "not
@@ -83,5 +84,3 @@ before_each_run="pause_for_2_s $(resolved_pid)" within=10 check paused_daemon_ub
 # After the faults the daemon answers as before.
 name_services resolve
 check found_after_the_faults 0       many.tembrel.test
-
-end_of_table

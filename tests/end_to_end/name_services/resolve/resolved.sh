@@ -9,11 +9,11 @@ resolved_socket=/run/systemd/resolve/io.systemd.Resolve
 resolved_pid_file=/run/tembrel-resolved.pid
 resolved_log=$TMPDIR/resolved.log
 
-# start_resolved [SERVER]: starts systemd-resolved asking SERVER alone
-# (127.0.0.1, the test bed's dnsmasq, by default) and waits, for 5 s at
-# most, until it takes queries. It is started apart from the caller, so
-# that a caller that waits for its own background jobs does not wait for
-# it. Nothing it might do besides DNS is on: no stub listener on port 53,
+# start_resolved: starts systemd-resolved asking the test bed's dnsmasq
+# (127.0.0.1) alone and waits, for 5 s at
+# most, until it takes queries. It is started apart from the caller, in a
+# session of its own, so that neither a caller that waits for its own
+# background jobs nor the table's run waits for it or ends it. Nothing it might do besides DNS is on: no stub listener on port 53,
 # no LLMNR or mDNS, no DNSSEC, no cache (rows would depend on their order),
 # no hosts file of its own (the files module has that say).
 start_resolved()
@@ -21,7 +21,7 @@ start_resolved()
     mkdir -p /run/systemd/resolved.conf.d
     cat >/run/systemd/resolved.conf.d/tembrel.conf <<CONFIGURATION
 [Resolve]
-DNS=${1:-127.0.0.1}
+DNS=127.0.0.1
 FallbackDNS=
 Domains=
 LLMNR=no
@@ -33,7 +33,7 @@ DNSStubListener=no
 ReadEtcHosts=no
 CONFIGURATION
     rm -f "$resolved_socket"
-    ( "$resolved_program" </dev/null >>"$resolved_log" 2>&1 & echo $! >"$resolved_pid_file" )
+    ( setsid "$resolved_program" </dev/null >>"$resolved_log" 2>&1 & echo $! >"$resolved_pid_file" )
     local _
     for _ in $(seq 100); do
         [ -S "$resolved_socket" ] && return 0

@@ -16,7 +16,7 @@ export resolved_functions=$here/resolved.sh
 require_own_etc_and_run
 
 # The user the daemon drops to, as its package declares it for sysusers.
-user=$(awk '$1 ~ /^u/ { print $2; exit }' "$packages_root"/usr/lib/sysusers.d/systemd-resolve.conf 2>/dev/null) || true
+user=$(awk '$1 ~ /^u/ { print $2; exit }' "${packages_root:?}"/usr/lib/sysusers.d/systemd-resolve.conf 2>/dev/null) || true
 [ -n "$user" ] || cannot_run "no user declared in the package's sysusers.d/systemd-resolve.conf"
 add_system_user "$user"
 mkdir -p /run/systemd/resolve
@@ -30,5 +30,5 @@ add_link 10.99.0.1/24
 start_resolved || cannot_run "systemd-resolved did not start"
 status=0
 "$@" || status=$?
-stop_resolved
+stop_resolved TERM
 exit "$status"

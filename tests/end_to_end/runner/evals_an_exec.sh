@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# A row after the table's last line.
+# The same, out of sight in an eval.
 check_failed_lookup first "gethostbyname failed: 1001" one.test
-end_of_table
+eval 'exec true'
 check_failed_lookup second "gethostbyname failed: 1001" two.test
