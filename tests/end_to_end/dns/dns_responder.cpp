@@ -12,9 +12,10 @@
 //                  connection to it is never made
 //     tcp-slow-connect
 //                  truncated over UDP; its TCP queue is kept full until
-//                  the kernel has dropped a connection request, so a
-//                  connection is made only when the client sends its
-//                  request again (after a second); then answers at once
+//                  the kernel has dropped the first connection request
+//                  that follows, however late it comes, so a connection
+//                  is made only when the client sends that request again
+//                  (after a second); then answers at once
 //     slow-udp     answers an A query with 10.0.9.15 after 1.5 s
 //     slow-tcp     truncated over UDP; over TCP answers as slow-udp does
 //     tcp-soon     truncated over UDP; over TCP answers as slow-udp does,
@@ -408,8 +409,13 @@ int main(int argc, char* argv[])
             queue.Empty();
             overflowsBefore = -1;
         }
-        if ((waiting[0].revents & POLLIN) && AnswerUdp(udp, options) && slowConnect && queue.held())
-            overflowsBefore = ListenOverflows();
+        if (waiting[0].revents & POLLIN) {
+            // Counted before the answer goes out: the client may connect,
+            // and be dropped, before this process runs again.
+            const long overflows = slowConnect && queue.held() && overflowsBefore < 0 ? ListenOverflows() : -1;
+            if (AnswerUdp(udp, options) && overflows >= 0)
+                overflowsBefore = overflows;
+        }
         if (waiting[1].revents & POLLIN) {
             const int connection = accept(tcp, nullptr, nullptr);
             if (connection < 0)
