@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <arpa/nameser.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gnu/libc-version.h>
 #include <poll.h>
@@ -46,7 +47,24 @@ namespace {
 // one; the machine's own otherwise.
 std::optional<rlim_t> scriptedOpenFileLimit;
 
+// Where a test sets it, the bound's waits between looks (a poll of one
+// descriptor for at most a tenth of a second, which nothing else here
+// makes) last a minute: a bound that does not wake its watcher when the
+// lookup ends then holds up the end for that minute.
+std::atomic<bool> watcherWaitsStretched{false};
+
 }  // namespace
+
+// This program's own poll, to which the bound's call resolves at link
+// time; it waits with the C library's.
+extern "C" int poll(pollfd* descriptors, nfds_t count, int timeout)
+{
+    using Poll = int (*)(pollfd*, nfds_t, int);
+    static const auto systemPoll = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "poll"));
+    if (watcherWaitsStretched && count == 1 && timeout > 0 && timeout <= 100)
+        timeout = 60 * 1000;
+    return systemPoll(descriptors, count, timeout);
+}
 
 // This program's own getrlimit, to which the tool's call resolves at link
 // time: so the tool can be shown a limit higher than this machine lets
@@ -411,8 +429,10 @@ void RecordWhoTakesIt(int /*signal*/)
     signalTakenBy = gettid();
 }
 
-// A signal sent to the process while the lookup's thread blocks it waits
-// for that thread: the watcher, blocking every signal, never takes it.
+// The lookup's thread keeps the signal mask it had; and a signal sent to
+// the process while that thread blocks it, as a name service module may
+// block one mid-lookup, waits for that thread: the watcher, blocking every
+// signal, never takes it.
 TEST(TcpExchangeBound, LeavesSignalsForTheProcessToTheLookupsThread)
 {
     for (const int signal : {SIGALRM, SIGUSR1, SIGTERM}) {
@@ -422,23 +442,47 @@ TEST(TcpExchangeBound, LeavesSignalsForTheProcessToTheLookupsThread)
         recording.sa_handler = RecordWhoTakesIt;
         struct sigaction saved {};
         sigaction(signal, &recording, &saved);
-        sigset_t justThis;
-        sigemptyset(&justThis);
-        sigaddset(&justThis, signal);
         sigset_t before;
-        pthread_sigmask(SIG_BLOCK, &justThis, &before);
+        pthread_sigmask(SIG_BLOCK, nullptr, &before);
         {
             const platform::TcpExchangeBound bound;
-            // Until it runs, a new thread has every signal blocked anyway.
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            sigset_t during;
+            pthread_sigmask(SIG_BLOCK, nullptr, &during);
+            for (int each = 1; each < NSIG; ++each)
+                EXPECT_EQ(sigismember(&during, each), sigismember(&before, each)) << strsignal(each);
+            sigset_t justThis;
+            sigemptyset(&justThis);
+            sigaddset(&justThis, signal);
+            pthread_sigmask(SIG_BLOCK, &justThis, nullptr);
             kill(getpid(), signal);
+            // Time for a watcher that took it to run its handler.
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             EXPECT_EQ(signalTakenBy.load(), 0) << "the watcher took it";
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);
         }
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         EXPECT_EQ(signalTakenBy.load(), gettid());
         sigaction(signal, &saved, nullptr);
     }
+}
+
+// The end of the lookup wakes the watcher, which ends at once: here each
+// of its waits lasts a minute, and the bound, ended, must not wait one
+// out. Ending at all is the point: a join that waits is ended by an alarm.
+TEST(TcpExchangeBound, WakesItsWatcherWhenTheLookupEnds)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        watcherWaitsStretched = true;
+        alarm(20);
+        { const platform::TcpExchangeBound bound; }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the bound's end waited for the watcher's wait (ended by signal "
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
 }
 
 #if TEMBREL_SECCOMP_FILTERS

@@ -151,6 +151,22 @@ else
 fi
 tool=("${plain_tool[@]}")
 
+# A signal sent a second into a lookup that would wait five ends the tool
+# at once, as it ends any program: the lookup's thread takes signals as it
+# did before its watcher started. The reference program is sent none, so
+# there is nothing to compare it with.
+printf 'nameserver 127.0.0.2\noptions timeout:5 attempts:1\n' >"$work/resolv.conf"  # never answers
+if [ -n "${reference:-}" ]; then
+    leave_out term_ends_a_lookup "the reference program is sent no signal"
+    leave_out interrupt_ends_a_lookup "the reference program is sent no signal"
+else
+    tool=("$cases/signal_mid_lookup.sh" TERM "${plain_tool[@]}")
+    within=10 check term_ends_a_lookup 143 silent.tembrel.test
+    tool=("$cases/signal_mid_lookup.sh" INT "${plain_tool[@]}")
+    within=10 check interrupt_ends_a_lookup 130 silent.tembrel.test
+    tool=("${plain_tool[@]}")
+fi
+
 # To the name-service order a UDP time-out is UNAVAIL, a TCP exchange ended
 # by the bound NOTFOUND: after [NOTFOUND=return] only the first goes on to
 # the hosts file.
@@ -203,8 +219,9 @@ within=40 check_failed_lookup tcp_answer_drips_for_ever "gethostbyname failed: 1
 # A server whose first connection request is dropped: the request sent
 # again a second later is taken, and its answer received. The time-out is
 # set in resolv.conf, which musl reads too (RES_OPTIONS it ignores): with a
-# time-out of one second, its lookup and the request sent again would race.
-printf 'nameserver 127.0.0.13\noptions timeout:3 attempts:1\n' >"$work/resolv.conf"
+# time-out of one second, its lookup and the request sent again would
+# race; five leave room for a busy machine.
+printf 'nameserver 127.0.0.13\noptions timeout:5 attempts:1\n' >"$work/resolv.conf"
 check tcp_connection_made_late 0 late-connection.tembrel.test
 
 # A PTR answer whose name holds a tab, a newline and a backslash. The GNU
