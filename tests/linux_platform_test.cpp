@@ -35,7 +35,6 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 
 #include <cstddef>
@@ -52,6 +51,9 @@ std::optional<rlim_t> scriptedOpenFileLimit;
 // makes) last a minute: a bound that does not wake its watcher when the
 // lookup ends then holds up the end for that minute.
 std::atomic<bool> watcherWaitsStretched{false};
+// How many such waits the bound has made: a watcher that spins makes
+// thousands a second, one that waits out its beats ten.
+std::atomic<long> watcherWaits{0};
 
 }  // namespace
 
@@ -61,8 +63,11 @@ extern "C" int poll(pollfd* descriptors, nfds_t count, int timeout)
 {
     using Poll = int (*)(pollfd*, nfds_t, int);
     static const auto systemPoll = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "poll"));
-    if (watcherWaitsStretched && count == 1 && timeout > 0 && timeout <= 100)
-        timeout = 60 * 1000;
+    if (count == 1 && timeout > 0 && timeout <= 100) {
+        ++watcherWaits;
+        if (watcherWaitsStretched)
+            timeout = 60 * 1000;
+    }
     return systemPoll(descriptors, count, timeout);
 }
 
@@ -506,14 +511,6 @@ bool RefuseShortWaitsFromNowOn(int error)
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-double ProcessorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // A wait that returns at once, refused by the kernel or a sandbox, or
 // claiming its time is up, ends the watching: the watcher never spins, and
 // the lookup goes on as the C library alone runs it, here to an answer
@@ -533,14 +530,14 @@ TEST(TcpExchangeBound, StopsWatchingWhereItsWaitReturnsAtOnce)
                 _exit(NoFilter);
             const TcpNameServer server(TcpNameServer::Behaviour::AnswerAfterTwoSeconds);
             server.BecomeTheOnlyNameServer();
-            const double before = ProcessorSeconds();
+            watcherWaits = 0;
             unsigned char answer[512];
             {
                 const platform::TcpExchangeBound bound;
                 res_query("refused.tembrel.test", ns_c_in, ns_t_a, answer, sizeof answer);
             }
-            // Spinning for the two seconds would take most of them.
-            if (ProcessorSeconds() - before > 0.5)
+            // Waiting out its beats for the two seconds would take twenty.
+            if (watcherWaits > 100)
                 _exit(Spun);
             _exit(h_errno == NO_DATA ? Answered : NotAnswered);
         }
