@@ -17,6 +17,7 @@ set(install_checks ${CMAKE_CURRENT_SOURCE_DIR}/install)
 
 include(machine_programs.cmake)
 include(refuse_system_call.cmake)
+include(thread_storage.cmake)
 
 add_library(waiting_name_service MODULE end_to_end/dns/waiting_name_service.cpp)
 set_target_properties(waiting_name_service PROPERTIES
@@ -66,6 +67,7 @@ foreach(glibc old machine)
     set(program ${on_machine_glibc})
     set(environment ${emulated_environment})
   endif()
+  list(APPEND environment TEMBREL_THREAD_STORAGE=${thread_storage})
   add_test(NAME end_to_end.linux${suffix}
     COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/linux
             ${end_to_end}/run_cases.sh ${end_to_end}/linux/cases.sh ${program})

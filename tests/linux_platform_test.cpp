@@ -55,7 +55,53 @@ std::atomic<bool> watcherWaitsStretched{false};
 // thousands a second, one that waits out its beats ten.
 std::atomic<long> watcherWaits{0};
 
+// Thread-local storage as much as a preloaded library may bring, which the
+// C library places on every thread's stack: a 64 KiB stack asked for
+// blindly keeps only a few KiB beside it.
+[[gnu::used]] thread_local char heavyStorage[56000];
+
+// Where a test sets it, the C library's usual stack cannot be had: a
+// thread asked for without a stack size fails as where the address space
+// has no room for one.
+std::atomic<bool> usualStackRefused{false};
+// How much stack the last thread started had below its first frame.
+std::atomic<std::size_t> lastThreadsStackLeft{0};
+
+struct ThreadStart {
+    void* (*routine)(void*);
+    void* argument;
+};
+
+void* MeasureStackThenRun(void* start)
+{
+    const ThreadStart begun = *static_cast<ThreadStart*>(start);
+    delete static_cast<ThreadStart*>(start);
+    pthread_attr_t attributes;
+    void* lowest = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        pthread_attr_getstack(&attributes, &lowest, &size);
+        pthread_attr_destroy(&attributes);
+    }
+    lastThreadsStackLeft = static_cast<std::size_t>(static_cast<char*>(__builtin_frame_address(0)) -
+                                                    static_cast<char*>(lowest));
+    return begun.routine(begun.argument);
+}
+
 }  // namespace
+
+// This program's own pthread_create, to which the bound's call resolves at
+// link time: it measures each new thread's stack, and can refuse the
+// usual one; it creates threads with the C library's.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
+                              void* argument) noexcept
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto systemCreate = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    if (usualStackRefused && attributes == nullptr)
+        return EAGAIN;
+    return systemCreate(thread, attributes, MeasureStackThenRun, new ThreadStart{routine, argument});
+}
 
 // This program's own poll, to which the bound's call resolves at link
 // time; it waits with the C library's.
@@ -467,6 +513,21 @@ TEST(TcpExchangeBound, LeavesSignalsForTheProcessToTheLookupsThread)
         }
         EXPECT_EQ(signalTakenBy.load(), gettid());
         sigaction(signal, &saved, nullptr);
+    }
+}
+
+// The watcher has 64 KiB of stack to itself beside the thread's own storage,
+// however much that is (heavyStorage here): on the C library's usual stack,
+// and where the address space has no room for that.
+TEST(TcpExchangeBound, GivesTheWatcherItsOwnStackBesideTheThreadsStorage)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "no room for the usual stack" : "the usual stack");
+        usualStackRefused = refused;
+        lastThreadsStackLeft = 0;
+        { const platform::TcpExchangeBound bound; }
+        usualStackRefused = false;
+        EXPECT_GE(lastThreadsStackLeft.load(), 64 * 1024);
     }
 }
 

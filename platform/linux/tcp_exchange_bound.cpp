@@ -96,14 +96,12 @@
 //   refused with an error, the C library calls it again for ever, the
 //   join never returns, and the lookup hangs.)
 // - The watcher is woken the moment the lookup returns, and joined: it
-//   never outlives the call. Its stack is small (64 KiB), so it starts
-//   even in a small address space; where the thread's own storage leaves
-//   too little of that (a preloaded library with much thread-local
-//   storage), a larger one is taken, up to the system's usual 8 MiB.
+//   never outlives the call. Its stack holds the thread's own storage,
+//   however much a preloaded library brings, with room to spare
+//   (StartThread), even in a small address space.
 //
 // What it cannot do: it needs a thread and two free descriptors. Where the
-// thread cannot be made (a limit on processes, no memory at all, or
-// thread-local storage too large for even an 8 MiB stack), where
+// thread cannot be made (a limit on processes, no memory at all), where
 // the lookup starts with only one descriptor free, or where the
 // resolver's socket took the last descriptor the process may have, a TCP
 // exchange takes as long as the C library alone lets it. A TCP answer that
@@ -112,6 +110,7 @@
 #include "platform/linux/tcp_exchange_bound.h"
 
 #include <fcntl.h>
+#include <link.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -138,14 +137,15 @@ constexpr long long kBeat = kNanosecondsPerSecond / 10;
 // after the largest time-out the C library accepts (30 s): no real answer,
 // however slow its link, takes that long.
 constexpr long long kLongestExchange = RES_MAXRETRANS * kNanosecondsPerSecond;
-// The watcher's frames and the C library's start of a thread take a few
-// KiB; the system's default (8 MiB) may not fit where the address space
-// is limited. Where the system's least stack is larger (128 KiB on 64-bit
-// ARM), or the thread-local storage of the program and its libraries,
-// which the C library places on the stack, leaves too little of it, a
-// larger one is taken, up to that default.
+// Where the address space has no room for the C library's usual stack,
+// the watcher's holds 64 KiB for itself, many times what its frames and
+// the C library's start and end of a thread take, above the thread's own
+// storage: the thread-local storage of the program and of every module
+// loaded, and what the C library keeps beside it (its reserve for modules
+// loaded later, some 2 KiB unless a tunable raises it, and the thread's
+// descriptor, some 2 KiB), reckoned here as 16 KiB.
 constexpr std::size_t kWatcherStack = 64 * 1024;
-constexpr std::size_t kLargestWatcherStack = 8 * 1024 * 1024;
+constexpr std::size_t kLibraryReserve = 16 * 1024;
 
 // False where the kernel refuses to tell the time.
 bool Now(long long* now)
@@ -283,31 +283,64 @@ int OpenWakeUp()
     return wakeUp;
 }
 
-// Starts WATCH with every signal blocked, since a thread starts with the
-// signal mask of the one that creates it, on the smallest stack that the
-// C library can start it on. A stack too small for the thread's own
-// storage makes the start fail with EINVAL; any other failure a larger
-// stack would not mend. Where the signals cannot be blocked, no thread is
-// started, since signals meant for the process could land on it.
-bool StartThread(pthread_t* thread, void* (*watch)(void*), void* argument)
+// Adds the thread-local storage that a loaded module declares (its PT_TLS
+// segment, rounded up to its alignment) to the size_t at TOTAL.
+int AddThreadStorage(dl_phdr_info* module, std::size_t /*size*/, void* total)
+{
+    for (ElfW(Half) index = 0; index < module->dlpi_phnum; ++index) {
+        const ElfW(Phdr)& segment = module->dlpi_phdr[index];
+        if (segment.p_type == PT_TLS) {
+            const std::size_t alignment = std::max<std::size_t>(segment.p_align, 1);
+            *static_cast<std::size_t*>(total) += (segment.p_memsz + alignment - 1) / alignment * alignment;
+        }
+    }
+    return 0;
+}
+
+// Starts WATCH on the least stack that holds the thread's own storage and
+// the watcher's 64 KiB; where the C library wants more (it refuses a stack
+// too small for what it places there with EINVAL), on twice that, and so
+// on.
+int StartOnTheLeastStack(pthread_t* thread, void* (*watch)(void*), void* argument)
 {
     pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0)
-        return false;
+    int failure = pthread_attr_init(&attributes);
+    if (failure != 0)
+        return failure;
+    std::size_t storage = kLibraryReserve;
+    dl_iterate_phdr(AddThreadStorage, &storage);
+    failure = EINVAL;
+    for (std::size_t size = kWatcherStack + storage; failure == EINVAL; size *= 2) {
+        failure = pthread_attr_setstacksize(&attributes, size);
+        if (failure == 0)
+            failure = pthread_create(thread, &attributes, watch, argument);
+    }
+    pthread_attr_destroy(&attributes);
+    return failure;
+}
+
+// Starts WATCH with every signal blocked, since a thread starts with the
+// signal mask of the one that creates it; where the signals cannot be
+// blocked, no thread is started, since signals meant for the process
+// could land on it. Its stack is the C library's usual one, as large as
+// the soft limit on a stack (8 MiB as a rule) and never too small to hold
+// the thread's own storage, which the C library places on it with a
+// little to spare; where the address space has no room for that, the
+// least stack that holds the storage as the modules declare it and the
+// watcher's own 64 KiB. A stack whose size is set otherwise could be
+// taken with only the C library's few KiB to spare, less than its own
+// start of the thread needs on some processors.
+bool StartThread(pthread_t* thread, void* (*watch)(void*), void* argument)
+{
     sigset_t every;
     sigfillset(&every);
     sigset_t saved;
-    if (pthread_sigmask(SIG_SETMASK, &every, &saved) != 0) {
-        pthread_attr_destroy(&attributes);
+    if (pthread_sigmask(SIG_SETMASK, &every, &saved) != 0)
         return false;
-    }
-    int failure = EINVAL;
-    for (std::size_t size = kWatcherStack; failure == EINVAL && size <= kLargestWatcherStack; size *= 2) {
-        if (pthread_attr_setstacksize(&attributes, size) == 0)
-            failure = pthread_create(thread, &attributes, watch, argument);
-    }
+    int failure = pthread_create(thread, nullptr, watch, argument);
+    if (failure == EAGAIN)
+        failure = StartOnTheLeastStack(thread, watch, argument);
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-    pthread_attr_destroy(&attributes);
     return failure == 0;
 }
 

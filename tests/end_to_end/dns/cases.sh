@@ -4,6 +4,8 @@
 peer_check=getent
 # From the runner and the test bed (with_dns.sh).
 : "${work:?}" "${waiting_name_service_dir:?}"
+# The tool as the runner runs it, which some rows below wrap.
+plain_tool=("${tool[@]}")
 
 # Rows change the name services and servers by rewriting these two files,
 # bound once over the namespace's own: a file bound twice would be left a
@@ -48,6 +50,22 @@ peer_check= check reverse_of_0 0     0
 check label_of_63            0       "$label63.tembrel.test"
 check name_of_253            0       "$name253"
 check hosts_file_first       0       both.tembrel.test
+
+# A preloaded library's thread-local storage, which the C library places on
+# every thread's stack, of 56,064 to 66,048 bytes, 128 apart: among them
+# the sizes that left a 64 KiB stack only a few KiB. The tool gives its
+# report under each.
+if [ -n "${reference:-}" ]; then
+    leave_out thread_storage_of_56064_to_66048_bytes "a static program loads no library"
+elif [ "${TEMBREL_RUNS_UNDER:-}" = AddressSanitizer ]; then
+    leave_out thread_storage_of_56064_to_66048_bytes "AddressSanitizer's runtime must be loaded before any preloaded library"
+elif [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ]; then
+    leave_out thread_storage_of_56064_to_66048_bytes "79 runs under valgrind take minutes; the same row without it runs them"
+else
+    tool=("$cases/under_each_thread_storage.sh" "${TEMBREL_THREAD_STORAGE:?}" 56064 66048 128 "${plain_tool[@]}")
+    check thread_storage_of_56064_to_66048_bytes 0 localhost
+    tool=("${plain_tool[@]}")
+fi
 name_services "dns files"
 check dns_first              0       both.tembrel.test
 # An empty name: DNS refuses it (1003), the hosts file has no such host
@@ -80,7 +98,6 @@ within=5 check_failed_lookup tcp_connection_never_made_reverse "gethostbyaddr fa
 # The same stall under a parent that blocks every signal, and under one
 # that ignores them: the end of a lookup needs none.
 name_servers 127.0.0.6
-plain_tool=("${tool[@]}")
 tool=(env --block-signal "${plain_tool[@]}")
 within=5 check_failed_lookup stall_under_a_parent_that_blocks_signals "gethostbyname failed: 1002" stalled.tembrel.test
 tool=(env --ignore-signal "${plain_tool[@]}")
@@ -126,29 +143,32 @@ else
 fi
 
 # An address space of 10,000 KiB, a fraction of it what the tool needs, has
-# room for the watcher too. valgrind and qemu-user need far more for
-# themselves.
+# room for the watcher too, though not for the C library's usual stack:
+# the watcher's is then sized from the thread's storage, here with a
+# preloaded library's 59,008 bytes too. valgrind and qemu-user need far
+# more for themselves; a static program loads no library.
+small_address_space=(prlimit --as=$((10000 * 1024)) --)
 if [ -z "${TEMBREL_RUNS_UNDER:-}" ]; then
-    tool=(prlimit --as=$((10000 * 1024)) -- "${plain_tool[@]}")
+    tool=("${small_address_space[@]}" "${plain_tool[@]}")
     within=5 check_failed_lookup stall_in_a_small_address_space "gethostbyname failed: 1002" stalled.tembrel.test
 else
     leave_out stall_in_a_small_address_space "$TEMBREL_RUNS_UNDER needs more address space itself"
 fi
-
-# Thread-local storage that leaves the watcher's small stack too little
-# room, as a preloaded library with some 60 KiB of it does (here the C
-# library's reserve for such libraries, raised): the watcher starts on a
-# larger stack, and a stall still ends.
-# A known fault, not yet mended: the GNU C Library 2.41 for 32-bit ARM
-# (Debian 13) takes the 64 KiB stack with this storage, leaving the thread
-# less room than it needs, and the tool crashes (measured under qemu-user:
-# a reserve from some 60,000 to 62,500 bytes).
-tool=(env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=60000 "${plain_tool[@]}")
-if [ "${TEMBREL_PROCESSOR:-}" = armv7l ] && [ "$(printf '%s\n' 2.41 "${libc_version:-}" | sort -V | head -n 1)" = 2.41 ]; then
-    leave_out stall_with_much_thread_local_storage "the GNU C Library $libc_version for 32-bit ARM leaves the watcher too little stack here, and the tool crashes: a known fault"
+if [ -n "${TEMBREL_RUNS_UNDER:-}" ]; then
+    leave_out stall_in_a_small_address_space_with_much_thread_local_storage "$TEMBREL_RUNS_UNDER needs more address space itself"
+elif [ -n "${reference:-}" ]; then
+    leave_out stall_in_a_small_address_space_with_much_thread_local_storage "a static program loads no library"
 else
-    within=5 check_failed_lookup stall_with_much_thread_local_storage "gethostbyname failed: 1002" stalled.tembrel.test
+    tool=(env LD_PRELOAD="${TEMBREL_THREAD_STORAGE:?}/libstorage_59008.so" "${small_address_space[@]}" "${plain_tool[@]}")
+    within=5 check_failed_lookup stall_in_a_small_address_space_with_much_thread_local_storage \
+        "gethostbyname failed: 1002" stalled.tembrel.test
 fi
+
+# Much thread-local storage that no module declares: the C library's
+# reserve for modules loaded later, raised by its tunable. The watcher's
+# stack still has room, and a stall still ends.
+tool=(env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=60000 "${plain_tool[@]}")
+within=5 check_failed_lookup stall_with_much_thread_local_storage "gethostbyname failed: 1002" stalled.tembrel.test
 tool=("${plain_tool[@]}")
 
 # A signal sent a second into a lookup that would wait five ends the tool
