@@ -11,10 +11,11 @@ void SendGathered(LineBuffer& line)
     line.used = 0;
 }
 
-// Control bytes, DEL, and the backslash that starts an escape.
+// Every byte outside printable ASCII, and the backslash that starts an
+// escape.
 bool NeedsEscape(unsigned char byte)
 {
-    return byte < 0x20 || byte == 0x7F || byte == '\\';
+    return byte < 0x20 || byte >= 0x7F || byte == '\\';
 }
 
 }  // namespace

@@ -38,9 +38,11 @@ void EndLine(LineBuffer& line);
 // name or other text from the resolver or the sockets layer. Whoever
 // controls a hosts file or a reverse zone chooses its bytes, and a control
 // byte written as it is could add a line to the report or drive the
-// terminal. So a byte below 0x20 and the byte 0x7F are shown as \DDD, three
-// decimal digits, and a backslash as \\, as DNS tools show them; every
-// other byte, UTF-8 included, is written as it is.
+// terminal: a C0 byte, DEL, or a C1 byte, which a terminal may take from
+// 0x80 to 0x9F alone or from UTF-8. So every byte outside printable ASCII
+// is shown as \DDD, three decimal digits, and a backslash as \\, as DNS
+// tools show them. Names travel as ASCII (international ones as xn--
+// labels), so only hosts files and odd answers show escapes.
 struct Escaped {
     std::string_view text;
 };

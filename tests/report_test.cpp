@@ -48,7 +48,7 @@ TEST(LineWriter, DropsEveryLineAfterTheFirstFailedWrite)
     close(descriptor);
 }
 
-TEST(LineWriter, ShowsControlBytesAndBackslashesOfAnEscapedTextAsEscapes)
+TEST(LineWriter, ShowsEveryByteOutsidePrintableAsciiAndBackslashesOfAnEscapedTextAsEscapes)
 {
     struct Case {
         const char* description;
@@ -61,17 +61,26 @@ TEST(LineWriter, ShowsControlBytesAndBackslashesOfAnEscapedTextAsEscapes)
         everyControlByte += static_cast<char>(byte);
         everyControlByteShown += (byte < 10 ? "\\00" : "\\0") + std::to_string(byte);
     }
-    std::string everyOtherByte;
-    for (int byte = 0x20; byte <= 0xFF; ++byte) {
-        if (byte != 0x7F && byte != '\\')
-            everyOtherByte += static_cast<char>(byte);
+    std::string everyHighByte;
+    std::string everyHighByteShown;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        everyHighByte += static_cast<char>(byte);
+        everyHighByteShown += '\\';
+        everyHighByteShown += std::to_string(byte);
+    }
+    std::string everyPrintableByte;
+    for (int byte = 0x20; byte < 0x7F; ++byte) {
+        if (byte != '\\')
+            everyPrintableByte += static_cast<char>(byte);
     }
     const Case cases[] = {
         {"an ordinary name is unchanged", "multi.tembrel.test", "multi.tembrel.test"},
         {"an empty text stays empty", "", ""},
-        {"UTF-8 and spaces are unchanged", "caf\xC3\xA9 and \xE2\x9C\x93", "caf\xC3\xA9 and \xE2\x9C\x93"},
-        {"every byte from 0x20 to 0xFF but DEL and the backslash is unchanged", everyOtherByte,
-         everyOtherByte},
+        {"printable ASCII and spaces are unchanged", everyPrintableByte, everyPrintableByte},
+        {"UTF-8 is shown byte by byte", "caf\xC3\xA9 \xE2\x9C\x93", "caf\\195\\169 \\226\\156\\147"},
+        {"C1's CSI, alone or in UTF-8, is shown, not obeyed", "x\x9B" "31m \xC2\x9B" "31mred",
+         "x\\15531m \\194\\15531mred"},
+        {"every byte from 0x80 up is three decimal digits", everyHighByte, everyHighByteShown},
         {"every byte below 0x20 is three decimal digits", everyControlByte, everyControlByteShown},
         {"DEL is \\127", "a\x7F" "b", "a\\127b"},
         {"a backslash is doubled", "back\\slash\\", "back\\\\slash\\\\"},
@@ -116,8 +125,8 @@ TEST(PrintStringList, NumbersEntriesFromOneUnderTheValueColumn)
     const Case cases[] = {
         {"an empty list is one (none) line", {}, indent + "(none)\n"},
         {"one entry is numbered 1", {"a"}, indent + "1: a\n"},
-        {"texts are written unchanged", {"two words", "caf\xC3\xA9", ""},
-         indent + "1: two words\n" + indent + "2: caf\xC3\xA9\n" + indent + "3: \n"},
+        {"texts are written as every name is", {"two words", "caf\xC3\xA9", ""},
+         indent + "1: two words\n" + indent + "2: caf\\195\\169\n" + indent + "3: \n"},
         {"an entry is one line whatever it holds", {"a\nb", "c\\d\x1B"},
          indent + "1: a\\010b\n" + indent + "2: c\\\\d\\027\n"},
         {"numbers past 9 have no padding", twelveEntries, twelve},

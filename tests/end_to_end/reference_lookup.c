@@ -8,8 +8,8 @@
  *     name OFFICIAL_NAME        or  h_errno N  when the lookup failed
  *     alias ALIAS               one a line, in the entry's order
  *     address A.B.C.D           one a line, in the entry's order
- * Names are escaped as the tool shows them: a byte below 0x20 or 0x7F as
- * \DDD, a backslash as \\, so that each stays on its line.
+ * Names are escaped as the tool shows them: a byte outside printable ASCII
+ * as \DDD, a backslash as \\, so that each stays on its line.
  * Built with the toolchain of the tool it is compared with.
  */
 #include <arpa/inet.h>
@@ -23,7 +23,7 @@ static void print_field(const char *field, const char *text)
 
 	printf("%s ", field);
 	for (byte = (const unsigned char *)text; *byte != '\0'; byte++) {
-		if (*byte < 0x20 || *byte == 0x7F)
+		if (*byte < 0x20 || *byte >= 0x7F)
 			printf("\\%03d", *byte);
 		else if (*byte == '\\')
 			printf("\\\\");

@@ -64,14 +64,14 @@ tool_answer()
          END { print name; print "aliases:" found["aliases"]; print "addresses:" found["addresses"] }' "$1"
 }
 
-# TEXT as the tool shows a name: a byte below 0x20 or 0x7F as \DDD, a
+# TEXT as the tool shows a name: a byte outside printable ASCII as \DDD, a
 # backslash as \\, every other byte as it is.
 escaped()
 (
     LC_ALL=C
     local text=$1 code octal byte shown backslash=\\
     text=${text//"$backslash"/"$backslash$backslash"}
-    for code in {1..31} 127; do
+    for code in {1..31} {127..255}; do
         printf -v octal %03o "$code"
         printf -v byte '%b' "\\0$octal"
         [[ $text == *"$byte"* ]] || continue

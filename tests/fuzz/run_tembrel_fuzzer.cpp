@@ -2,8 +2,8 @@
 // start-up record and result, the argument, and the host entry (null and
 // empty names, up to hundreds of aliases, address entries of 0 to 16
 // bytes, conversions that yield no text) or a failure code from anywhere
-// in the integer range. Whatever bytes all these hold, no control byte
-// but the line end, and no DEL, may reach the output, and every line must
+// in the integer range. Whatever bytes all these hold, no byte outside
+// printable ASCII but the line end may reach the output, and every line must
 // be the one the report holds at that place: a newline let out of a name
 // would add a line that is not.
 #include "app/run_tembrel.h"
@@ -198,9 +198,10 @@ bool HasTheReportsShape(const std::string& output, bool frameworkFails)
     return TakeList(lines, texts::kAliasesHeading) && TakeList(lines, texts::kAddressesHeading) && lines.AtEnd();
 }
 
-// A byte below 0x20 other than the line end, or DEL, would let a name
-// drive the terminal, and a line out of its place shows a name let a
-// newline through: either is a crash for the fuzzer.
+// A byte outside printable ASCII other than the line end (a C0 or C1
+// control, DEL, or part of one in UTF-8) would let a name drive the
+// terminal, and a line out of its place shows a name let a newline
+// through: either is a crash for the fuzzer.
 void CheckOutput(bool frameworkFails)
 {
     struct stat written {};
@@ -212,7 +213,7 @@ void CheckOutput(bool frameworkFails)
     }
     for (std::size_t at = 0; at < output.size(); ++at) {
         const auto byte = static_cast<unsigned char>(output[at]);
-        if ((byte < 0x20 && byte != '\n') || byte == 0x7F) {
+        if ((byte < 0x20 && byte != '\n') || byte >= 0x7F) {
             std::fprintf(stderr, "byte 0x%02X reached the output at offset %zu\n", byte, at);
             std::abort();
         }
