@@ -249,6 +249,14 @@ check tcp_connection_made_late 0 late-connection.tembrel.test
 # the tool shows it escaped, on its one line.
 name_servers 127.0.0.17  # odd-pointer
 check_failed_lookup pointer_with_control_bytes "gethostbyaddr failed: 1003" 10.9.0.9
+# The same name as the target of a CNAME: the GNU C Library from 2.34
+# leaves it out and gives the address under the name asked for; before,
+# it refuses the answer (1003). musl hands the name on.
+if [ -n "${reference:-}" ] || [ "$(printf '%s\n' 2.34 "${libc_version:-}" | sort -V | head -n 1)" = 2.34 ]; then
+    check cname_with_control_bytes 0 odd.tembrel.test
+else
+    check_failed_lookup cname_with_control_bytes "gethostbyname failed: 1003" odd.tembrel.test
+fi
 
 # A name service that waits as a daemon's client does, and waits again
 # after every signal, gets its whole wait and answers uninterrupted.

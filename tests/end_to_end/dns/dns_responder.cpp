@@ -33,6 +33,8 @@
 //     odd-pointer  answers a PTR query with a name whose labels hold a
 //                  tab, a newline and a backslash:
 //                  tab<TAB>here.new<LF>line.back\slash.tembrel.test
+//                  and an A query with a CNAME to that name, and its
+//                  address
 // Otherwise a query that is not for an A record gets an answer without
 // records. It ends when its standard input does, so the test that starts
 // it holds the other end of a pipe: when the test ends, so does this.
@@ -150,6 +152,17 @@ std::string Response(const std::string& query, int rcode, unsigned char flags, R
         const char answer[] = {'\xC0', 12, 0, 12, 0, 1, 0, 0, 0x0E, 0x10, 0, sizeof kOddName};
         message.append(answer, sizeof answer);
         message.append(kOddName, sizeof kOddName);
+    } else if (record == Record::OddPointer && asksForAddress) {
+        message[7] = 2;
+        // The question's name, type CNAME, class IN, one hour, the name;
+        // then the name, type A, class IN, one hour, four bytes.
+        const char alias[] = {'\xC0', 12, 0, 5, 0, 1, 0, 0, 0x0E, 0x10, 0, sizeof kOddName};
+        message.append(alias, sizeof alias);
+        message.append(kOddName, sizeof kOddName);
+        message.append(kOddName, sizeof kOddName);
+        const char address[] = {0, 1, 0, 1, 0, 0, 0x0E, 0x10, 0, 4};
+        message.append(address, sizeof address);
+        message.append(reinterpret_cast<const char*>(kSlowAddress), sizeof kSlowAddress);
     } else if (record == Record::Text) {
         message[7] = 1;
         // The question's name, type TXT, class IN, one hour, one string.
