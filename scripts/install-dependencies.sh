@@ -23,7 +23,9 @@
 #     This comes before wine32 is installed, whose packages run 32-bit
 #     programs as they are set up.
 # And the name service modules that the tests try the tool against are
-# fetched, not installed, into /var/cache/tembrel/name-services/.
+# fetched, not installed, into /var/cache/tembrel/name-services/; the C
+# library for ppc64el and s390x is unpacked, not installed, into
+# /var/cache/tembrel/c-library/.
 set -eu
 
 # Each list names a release's default packages (libclang-rt-dev is the
@@ -188,9 +190,9 @@ install_missing $wanted
 # architectures. The tests run the cross builds under qemu-user, with the
 # targets' C++ libraries, and show a difference between two releases with
 # diffoscope.
-release_architectures="arm64 armhf i386"
+release_architectures="arm64 armhf i386 ppc64el s390x"
 release_packages="git groff-base dpkg-dev file $musl_packages wixl msitools faketime g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
-    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libc6:arm64 libc6:armhf libc6:i386"
+    g++-powerpc64le-linux-gnu g++-s390x-linux-gnu g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libc6:arm64 libc6:armhf libc6:i386"
 release_test_packages="qemu-user diffoscope-minimal libstdc++6:arm64 libstdc++6:armhf libstdc++6:i386"
 # The glibc presets' RPMs are made by rpmbuild (Debian's rpm) and checked
 # by rpmlint; their Debian 11 sysroots are made by scripts/glibc-sysroot.sh.
@@ -201,6 +203,35 @@ glibc_test_packages="rpmlint"
 # linked by the cross gcc above; musl:arm64 and musl:armhf come along, whose
 # loaders tell the tests musl's version.
 release_packages="$release_packages musl-dev:arm64 musl-dev:armhf"
+
+# The C library of this release for ppc64el and s390x, from its own
+# package (libc6:ppc64el, libc6:s390x), unpacked with its control files into
+# $unpacked_c_libraries/ARCHITECTURE, never installed: a foreign
+# architecture's C library must be the very version of the machine's own
+# to be installed, and those architectures' builds do not always keep up.
+# The tests run the ppc64el and s390x programs on it, and dpkg-shlibdeps
+# reads its symbols for the packages' Depends.
+unpacked_c_libraries=/var/cache/tembrel/c-library
+unpack_c_libraries()
+{
+    local architecture folder version
+    for architecture in ppc64el s390x; do
+        folder=$unpacked_c_libraries/$architecture
+        candidate() { apt-cache policy "libc6:$architecture" | sed -n 's/^ *Candidate: //p' | grep -v '(none)'; }
+        version=$(candidate) || { apt_get_update >/dev/null && version=$(candidate); } ||
+            { echo "no libc6:$architecture in apt's lists" >&2; return 1; }
+        [ "$(cat "$folder/.version" 2>/dev/null)" = "$version" ] && continue
+        echo "unpacking libc6:$architecture $version into $folder"
+        rm -rf "$folder" "$folder.fetching"
+        mkdir -p "$folder.fetching"
+        (cd "$folder.fetching" && apt-get download -q -o APT::Sandbox::User=root "libc6:$architecture=$version") &&
+            dpkg-deb -x "$folder.fetching"/libc6_*.deb "$folder.fetching/root" &&
+            dpkg-deb -e "$folder.fetching"/libc6_*.deb "$folder.fetching/root/DEBIAN" || return 1
+        mv "$folder.fetching/root" "$folder"
+        rm -rf "$folder.fetching"
+        echo "$version" >"$folder/.version"
+    done
+}
 
 add_release_architectures()
 {
@@ -346,6 +377,7 @@ case "${1:-test}" in
         install_missing $release_packages $release_test_packages
         # shellcheck disable=SC2086
         install_missing $glibc_release_packages $glibc_test_packages
+        unpack_c_libraries
         "$(dirname "$0")/glibc-sysroot.sh"
         fetch_name_service_packages
         ;;
@@ -355,6 +387,7 @@ case "${1:-test}" in
         install_missing $release_packages
         # shellcheck disable=SC2086
         install_missing $glibc_release_packages
+        unpack_c_libraries
         "$(dirname "$0")/glibc-sysroot.sh"
         ;;
 esac

@@ -2,7 +2,8 @@
 # usage: scripts/release.sh
 #
 # Makes a release in dist/: the source tarball tembrel-VERSION.tar.gz, the
-# Debian packages for amd64, arm64, armhf and i386, the static musl programs
+# Debian packages for amd64, arm64, armhf, i386, ppc64el and s390x, the
+# static musl programs
 # tembrel-VERSION-linux-x86_64-musl, -linux-arm64-musl and -linux-armhf-musl
 # for containers, the RPMs and tarballs for every glibc Linux (x86_64 and
 # arm64, from the linux-glibc presets, built against Debian 11's C
@@ -90,6 +91,8 @@ build release DEB
 build linux-arm64 DEB
 build linux-armhf DEB
 build linux-i386 DEB
+build linux-ppc64el DEB
+build linux-s390x DEB
 build linux-glibc-x86_64 RPM
 build linux-glibc-arm64 RPM
 build windows-x64 ZIP

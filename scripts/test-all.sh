@@ -43,10 +43,11 @@ cmake --preset release -DTEMBREL_WINDOWS_TESTS=ON
 cmake --build --preset release -j "$(nproc)"
 run_tests release
 
-# The Linux tool for arm64, armhf and i386, each tested under qemu-user,
-# and on musl, tested against musl itself; then the whole release, made
-# twice, which must come out bit for bit the same.
-for preset in linux-arm64 linux-armhf linux-i386 linux-musl; do
+# The Linux tool for arm64, armhf, i386, ppc64el and s390x (big-endian),
+# each tested under qemu-user, and on musl, tested against musl itself;
+# then the whole release, made twice, which must come out bit for bit the
+# same.
+for preset in linux-arm64 linux-armhf linux-i386 linux-ppc64el linux-s390x linux-musl; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"
     run_tests "$preset"

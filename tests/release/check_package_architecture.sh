@@ -18,6 +18,8 @@ case $architecture in
     arm64) machine="AArch64" ;;
     armhf) machine="ARM" ;;
     i386) machine="Intel 80386" ;;
+    ppc64el) machine="PowerPC64" ;;
+    s390x) machine="IBM S/390" ;;
     *) echo "FAIL no machine known for $architecture"; exit 1 ;;
 esac
 
