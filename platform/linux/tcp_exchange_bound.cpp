@@ -7,36 +7,29 @@
 // server that never completes the connection, or takes it and never
 // answers, holds the lookup for ever. This bound ends a TCP exchange once
 // nothing has arrived on it for the time-out, as the resolver ends a UDP
-// one, and any exchange after 30 s.
+// one, and any exchange that lasts kLongestExchange.
 //
-// How: while a lookup runs, a watcher thread looks ten times a second at
-// the resolver's TCP socket, which the resolver keeps in its state
-// (_vcsock; -1 while it has none). It copies the descriptor (dup) and
+// How: while a lookup runs, a watcher thread looks at the resolver's TCP
+// socket every kLookInterval. The resolver keeps the socket in its state
+// (_vcsock; -1 while it has none). The watcher copies the descriptor and
 // checks the copy: a TCP socket, and its number still in _vcsock after the
 // copy was made. It follows that socket by its inode and reads how many
 // bytes have arrived on it (TCP_INFO). Once nothing more has arrived for
-// the time-out, counted from when the watcher first saw the socket or last
-// saw its count grow, or once the socket has been open for 30 s, the
-// watcher shuts the copy down for receiving. That ends the socket itself:
-// a connect not yet made is abandoned and a blocked read finds the end of
-// the stream, so the resolver's call returns at once; the resolver gives
-// that server up, closes the socket and goes on to the next, and once none
-// is left the lookup fails with TRY_AGAIN, as after a UDP time-out.
-// Between looks the watcher waits in poll() on an eventfd, which the end
-// of the lookup makes readable.
-// Both clocks start when the watcher first sees the socket, never before
-// it was opened, and the count is seen to grow no earlier than the bytes
-// arrived; so an exchange is cut no earlier than one time-out of silence,
-// and no later than a tenth of a second after that (plus the time the
-// system takes to run the watcher): an answer that arrives within the
-// time-out, or keeps arriving, is received (where the kernel counts the
-// bytes: see BytesReceived). The 30 s are the largest time-out the C
-// library accepts (RES_MAXRETRANS): they end a server that keeps an
-// exchange alive with a byte now and then, and no real answer takes that
-// long. They bound each exchange, not the lookup: a lookup that asks three
-// such servers in turn takes 90 s.
+// the time-out, counted from when it first saw the socket or last saw the
+// count grow, it shuts the copy down for receiving. That ends the socket
+// itself: a connect not yet made is abandoned and a blocked read finds the
+// end of the stream, so the resolver's call returns at once; the resolver
+// gives that server up, closes the socket and goes on to the next, and
+// once none is left the lookup fails with TRY_AGAIN, as after a UDP
+// time-out. Between looks the watcher waits in poll() on an eventfd, which
+// the end of the lookup makes readable.
 //
 // Why this is sound:
+// - An answer in time is received. Both clocks start when the watcher
+//   first sees the socket, never before it was opened, and the count is
+//   seen to grow no earlier than the bytes arrived: so an exchange is cut
+//   no earlier than one time-out of silence, and no later than one look
+//   after that (where the kernel counts the bytes: see BytesReceived).
 // - Nothing is interrupted. The watcher sends no signal; it is created with
 //   every signal blocked, so none meant for the process lands on it; the
 //   thread that resolves runs undisturbed, and so does every name service
@@ -73,40 +66,13 @@
 // - The lookup is never short of a descriptor for the watcher's sake. The
 //   eventfd holds one while the lookup runs, and where it took the last one
 //   the process may open, nothing is watched. The copy holds another for a
-//   few microseconds each tenth of a second while a TCP exchange runs,
-//   when the resolver is waiting on it.
-// - Every call is the C library's own, with its own types: the inode is
-//   asked as the machine's programs ask for a file's status (SocketInode),
-//   so a sandbox that lets them start lets the watcher ask too, and its clock
-//   and its poll (whose time-out is a count of milliseconds) work where a
-//   kernel has only the 64-bit time calls.
-// - Should the kernel refuse a call that never fails otherwise (the clock,
-//   the inode or the TCP_INFO of a socket it has), the watcher ends; should
-//   it refuse to tell a socket's kind, the watcher finds nothing to cut. A
-//   wait that returns before half its time without being woken (a kernel
-//   or sandbox that refuses it returns at once) ends the watching too.
-//   Either way the lookup goes on as the C library alone runs it: the
-//   watcher never spins, and a refusal of its calls that returns an error
-//   ends nothing but the watching. (Two calls are the C library's own and
-//   cannot be survived. Where the join's futex wait is refused with an
-//   error, by a sandbox or, for a 32-bit program, by a kernel without the
-//   old 32-bit time calls, which the GNU C Library makes that wait with
-//   from 2.34 on, the C library ends the process, as it would end any
-//   program that waits for a thread. Where the thread's own exit is
-//   refused with an error, the C library calls it again for ever, the
-//   join never returns, and the lookup hangs.)
-// - The watcher is woken the moment the lookup returns, and joined: it
-//   never outlives the call. Its stack holds the thread's own storage,
-//   however much a preloaded library brings, with room to spare
-//   (StartThread), even in a small address space.
-//
-// What it cannot do: it needs a thread and two free descriptors. Where the
-// thread cannot be made (a limit on processes, no memory at all), where
-// the lookup starts with only one descriptor free, or where the
-// resolver's socket took the last descriptor the process may have, a TCP
-// exchange takes as long as the C library alone lets it. A TCP answer that
-// starts only after a whole time-out of silence is lost, as the C library
-// loses such an answer over UDP.
+//   few microseconds each look while a TCP exchange runs, when the
+//   resolver is waiting on it.
+// - The watcher never outlives the lookup: it is woken the moment the
+//   lookup returns, and joined. Where it cannot start, or the kernel
+//   refuses a call it needs, the lookup runs as the C library alone runs
+//   it, and the watcher never spins. doc/design.md says where it runs, the
+//   system calls it adds, and where it stops.
 #include "platform/linux/tcp_exchange_bound.h"
 
 #include <fcntl.h>
@@ -120,6 +86,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -132,10 +99,13 @@ namespace {
 
 constexpr long long kNanosecondsPerSecond = 1000000000;
 constexpr long long kNanosecondsPerMillisecond = 1000000;
-constexpr long long kBeat = kNanosecondsPerSecond / 10;
+// How often the watcher looks: so an exchange is cut within a tenth of a
+// second of its time-out.
+constexpr long long kLookInterval = kNanosecondsPerSecond / 10;
 // A server that keeps an exchange alive with a byte now and then is cut
 // after the largest time-out the C library accepts (30 s): no real answer,
-// however slow its link, takes that long.
+// however slow its link, takes that long. It bounds each exchange, not the
+// lookup: a lookup that asks three such servers in turn takes 90 s.
 constexpr long long kLongestExchange = RES_MAXRETRANS * kNanosecondsPerSecond;
 // Where the address space has no room for the C library's usual stack,
 // the watcher's holds 64 KiB for itself, many times what its frames and
@@ -146,6 +116,14 @@ constexpr long long kLongestExchange = RES_MAXRETRANS * kNanosecondsPerSecond;
 // descriptor, some 2 KiB), reckoned here as 16 KiB.
 constexpr std::size_t kWatcherStack = 64 * 1024;
 constexpr std::size_t kLibraryReserve = 16 * 1024;
+
+// A field of the resolver's state as it is now, which the thread that
+// resolves may be writing: each is a single aligned word.
+template <typename Field>
+Field ReadNow(Field& field)
+{
+    return std::atomic_ref<Field>(field).load(std::memory_order_relaxed);
+}
 
 // False where the kernel refuses to tell the time.
 bool Now(long long* now)
@@ -179,7 +157,7 @@ Waited Wait(int wakeUp, long long wait)
 // The resolver's time-out for one answer, as it reads it itself.
 long long TimeOut(res_state resolver)
 {
-    const int seconds = __atomic_load_n(&resolver->retrans, __ATOMIC_RELAXED);
+    const int seconds = ReadNow(resolver->retrans);
     return std::max(seconds, 1) * kNanosecondsPerSecond;
 }
 
@@ -234,9 +212,9 @@ struct Sighting {
 
 Sighting LookAtResolverSocket(res_state resolver)
 {
-    if ((__atomic_load_n(&resolver->options, __ATOMIC_RELAXED) & RES_INIT) == 0)
+    if ((ReadNow(resolver->options) & RES_INIT) == 0)
         return {};
-    const int number = __atomic_load_n(&resolver->_vcsock, __ATOMIC_RELAXED);
+    const int number = ReadNow(resolver->_vcsock);
     if (number < 0)
         return {};
     Sighting sighting;
@@ -246,7 +224,7 @@ Sighting LookAtResolverSocket(res_state resolver)
     const int domain = SocketOption(sighting.copy, SO_DOMAIN);
     const bool resolverSocket = (domain == AF_INET || domain == AF_INET6) &&
                                 SocketOption(sighting.copy, SO_PROTOCOL) == IPPROTO_TCP &&
-                                __atomic_load_n(&resolver->_vcsock, __ATOMIC_RELAXED) == number;
+                                ReadNow(resolver->_vcsock) == number;
     if (!resolverSocket) {
         close(sighting.copy);
         return {};
@@ -257,14 +235,14 @@ Sighting LookAtResolverSocket(res_state resolver)
     return sighting;
 }
 
-// One exchange as the watcher has followed it: when its socket was first
-// seen, and when bytes were last seen to have arrived on it.
+// One exchange as the watcher has followed it: when it first saw the
+// socket, and when it last saw more bytes than before.
 struct Exchange {
     bool followed = false;
     ino_t inode = 0;
     unsigned long long received = 0;
-    long long opened = 0;
-    long long heard = 0;
+    long long firstSeen = 0;
+    long long lastSeenGrowing = 0;
 };
 
 // An eventfd for the end of the lookup, or -1 where there is none or it
@@ -322,14 +300,10 @@ int StartOnTheLeastStack(pthread_t* thread, void* (*watch)(void*), void* argumen
 // Starts WATCH with every signal blocked, since a thread starts with the
 // signal mask of the one that creates it; where the signals cannot be
 // blocked, no thread is started, since signals meant for the process
-// could land on it. Its stack is the C library's usual one, as large as
-// the soft limit on a stack (8 MiB as a rule) and never too small to hold
-// the thread's own storage, which the C library places on it with a
-// little to spare; where the address space has no room for that, the
-// least stack that holds the storage as the modules declare it and the
-// watcher's own 64 KiB. A stack whose size is set otherwise could be
-// taken with only the C library's few KiB to spare, less than its own
-// start of the thread needs on some processors.
+// could land on it. Its stack is the C library's usual one, which the C
+// library never makes too small for the thread's own storage that it
+// places there; where the address space has no room for that, the least
+// that holds the storage and the watcher's own 64 KiB.
 bool StartThread(pthread_t* thread, void* (*watch)(void*), void* argument)
 {
     sigset_t every;
@@ -355,8 +329,8 @@ TcpExchangeBound::TcpExchangeBound() : resolver_(&_res), wakeUp_(OpenWakeUp())
 TcpExchangeBound::~TcpExchangeBound()
 {
     if (watching_) {
-        // Should the wake-up not be written, the watcher sees done_ within
-        // a tenth of a second.
+        // Should the wake-up not be written, the watcher sees done_ at its
+        // next look.
         done_.store(true, std::memory_order_release);
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = write(wakeUp_, &one, sizeof one);
@@ -377,34 +351,35 @@ void* TcpExchangeBound::Watch(void* bound)
 void TcpExchangeBound::WatchUntilDone()
 {
     Exchange exchange;
-    long long wait = kBeat;
+    long long wait = kLookInterval;
     while (Wait(wakeUp_, wait) == Waited::TimeUp && !done_.load(std::memory_order_acquire)) {
-        wait = kBeat;
+        wait = kLookInterval;
         const Sighting sighting = LookAtResolverSocket(resolver_);
         if (sighting.what == Sighting::None) {
             exchange.followed = false;
             continue;
         }
         long long now = 0;
-        if (sighting.what == Sighting::Blind || !Now(&now)) {
-            close(sighting.copy);
-            return;
-        }
-        if (!exchange.followed || sighting.inode != exchange.inode) {
-            exchange = {true, sighting.inode, sighting.received, now, now};
-        } else if (sighting.received != exchange.received) {
-            exchange.received = sighting.received;
-            exchange.heard = now;
-        }
-        const long long deadline =
-            std::min(exchange.heard + TimeOut(resolver_), exchange.opened + kLongestExchange);
-        if (now >= deadline) {
-            shutdown(sighting.copy, SHUT_RD);
-            exchange.followed = false;
-        } else {
-            wait = std::clamp(deadline - now, 1LL, kBeat);
+        const bool canGoOn = sighting.what == Sighting::Seen && Now(&now);
+        if (canGoOn) {
+            if (!exchange.followed || sighting.inode != exchange.inode) {
+                exchange = {true, sighting.inode, sighting.received, now, now};
+            } else if (sighting.received != exchange.received) {
+                exchange.received = sighting.received;
+                exchange.lastSeenGrowing = now;
+            }
+            const long long deadline = std::min(exchange.lastSeenGrowing + TimeOut(resolver_),
+                                                exchange.firstSeen + kLongestExchange);
+            if (now >= deadline) {
+                shutdown(sighting.copy, SHUT_RD);
+                exchange.followed = false;
+            } else {
+                wait = std::clamp(deadline - now, 1LL, kLookInterval);
+            }
         }
         close(sighting.copy);
+        if (!canGoOn)
+            return;
     }
 }
 
