@@ -37,9 +37,9 @@ void ReportPrimaryAddress(const hostent& entry)
     WriteLine(texts::kPrimaryAddressLabel, text != nullptr ? std::string_view(text) : texts::kNone);
 }
 
-// The entry belongs to the resolver until its next call, so every text
-// kept from it is copied into a list here.
-void ReportEntry(const hostent& entry, platform::CStringList& aliases,
+// The official name's line, and the entry's aliases and addresses copied
+// into the lists: the entry belongs to the resolver until its next call.
+void ReportNameAndCopyLists(const hostent& entry, platform::CStringList& aliases,
                  platform::CStringList& addresses)
 {
     WriteLine(texts::kOfficialNameLabel,
@@ -79,5 +79,5 @@ void LookupHost(const char* host, platform::CStringList& aliases,
             return;
         }
     }
-    ReportEntry(*entry, aliases, addresses);
+    ReportNameAndCopyLists(*entry, aliases, addresses);
 }

@@ -14,7 +14,7 @@ CWinApp* AfxGetApp()
 bool AfxWinInit(HINSTANCE instance, HINSTANCE /*previousInstance*/,
                 LPSTR commandLine, int showCommand)
 {
-    PrepareConsoleOutput();
+    IgnoreWriteSignals();
     if (instance == nullptr || commandLine == nullptr)
         return false;
     theApp.m_hInstance = instance;

@@ -48,10 +48,12 @@ private:
 };
 
 // Process services, from the system. On Linux the command line is what
-// main was given, kept by KeepCommandLine before the run starts.
+// main was given, kept by KeepCommandLine before the run starts; and the
+// signals that a failed write raises there are ignored, so that the write
+// fails instead (IgnoreWriteSignals).
 void KeepCommandLine(int argc, char** argv);
 HINSTANCE GetModuleHandleA(const char* moduleName);
 LPSTR GetCommandLineA();
-void PrepareConsoleOutput();
+void IgnoreWriteSignals();
 
 }  // namespace platform

@@ -142,6 +142,6 @@ LPSTR GetCommandLineA()
     return script.commandLineMissing ? nullptr : commandLine;
 }
 
-void PrepareConsoleOutput() {}
+void IgnoreWriteSignals() {}
 
 }  // namespace platform

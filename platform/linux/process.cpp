@@ -61,7 +61,7 @@ LPSTR GetCommandLineA()
 // A reader that has gone, or a file that has reached the limit on its size
 // (ulimit -f), must make a write fail, not end the process: the run goes on
 // to its own exit status.
-void PrepareConsoleOutput()
+void IgnoreWriteSignals()
 {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

@@ -18,6 +18,6 @@ LPSTR GetCommandLineA()
 
 // A write to a pipe whose reader has gone fails here; nothing can end the
 // process for it.
-void PrepareConsoleOutput() {}
+void IgnoreWriteSignals() {}
 
 }  // namespace platform
