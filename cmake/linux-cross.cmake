@@ -11,8 +11,9 @@
 # as scripts/install-dependencies.sh unpacks it, never installed, into
 # TEMBREL_UNPACKED_C_LIBRARY (a foreign architecture's C library must be
 # the very version of the machine's own to be installed, which Debian's
-# ppc64el and s390x builds do not always keep up with): that loader, with
-# that C library and the cross compiler's copy of the C++ library.
+# ppc64el and s390x builds do not always keep up with), or where it could
+# not, on the cross compiler's copy: that loader, with that C library and
+# the cross compiler's copy of the C++ library.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${linux_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${linux_triple}-g++)
@@ -26,11 +27,8 @@ if(linux_unpacked_loader)
   # Debian 12's package has its files in /lib, 13's in /usr/lib.
   find_path(unpacked_folder ${linux_unpacked_loader}
     PATHS ${TEMBREL_UNPACKED_C_LIBRARY}/lib/${linux_triple} ${TEMBREL_UNPACKED_C_LIBRARY}/usr/lib/${linux_triple}
-    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-  if(NOT unpacked_folder)
-    message(FATAL_ERROR "No C library for ${linux_debian_architecture} is unpacked in ${TEMBREL_UNPACKED_C_LIBRARY}: "
-      "scripts/install-dependencies.sh test unpacks it")
-  endif()
+          /usr/${linux_triple}/lib
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH NO_CACHE)
   set(TEMBREL_EMULATED_LOADER ${unpacked_folder}/${linux_unpacked_loader})
   set(TEMBREL_EMULATED_LIBRARY_PATH ${unpacked_folder}:/usr/${linux_triple}/lib)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${linux_emulator}

@@ -14,19 +14,19 @@ if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
   set(ENV{DEB_HOST_ARCH} ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
 endif()
 
-# Where the target's C library is unpacked rather than installed, dpkg
-# cannot tell dpkg-shlibdeps where it is: the program built is shown it
-# (-S, its files and its package's symbols), as dpkg-shlibdeps shows a
-# package being built the libraries beside it.
-if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_TEMBREL_UNPACKED_C_LIBRARY)
-  set(work ${CPACK_PACKAGE_DIRECTORY}/shlibdeps)
-  file(WRITE ${work}/debian/control "")
-  execute_process(COMMAND dpkg-shlibdeps -O -S${CPACK_TEMBREL_UNPACKED_C_LIBRARY} ${CPACK_TEMBREL_PROGRAM}
-    WORKING_DIRECTORY ${work} OUTPUT_VARIABLE found RESULT_VARIABLE status ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0 OR NOT found MATCHES "^shlibs:Depends=([^\n]+)")
-    message(FATAL_ERROR "dpkg-shlibdeps found no Depends for ${CPACK_TEMBREL_PROGRAM}: ${errors}")
+# Where the target's C library is not installed, dpkg-shlibdeps has no
+# symbols of it to read: Depends names the newest symbol version that the
+# program takes from the C library, which is what it needs of it.
+if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_TEMBREL_PROGRAM_FOR_DEPENDS)
+  execute_process(COMMAND readelf --dyn-syms --wide ${CPACK_TEMBREL_PROGRAM_FOR_DEPENDS}
+    OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+  string(REGEX MATCHALL "@GLIBC_[0-9.]+" versions "${symbols}")
+  if(NOT status EQUAL 0 OR NOT versions)
+    message(FATAL_ERROR "readelf found no symbol of the C library in ${CPACK_TEMBREL_PROGRAM_FOR_DEPENDS}")
   endif()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${CMAKE_MATCH_1})
+  list(TRANSFORM versions REPLACE "^@GLIBC_" "")
+  list(SORT versions COMPARE NATURAL ORDER DESCENDING)
+  list(GET versions 0 newest)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${newest})")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-  file(REMOVE_RECURSE ${work})
 endif()

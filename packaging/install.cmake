@@ -45,11 +45,10 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_options.cmak
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Where the target's C library is unpacked, not installed (linux-cross.cmake),
-# the package's Depends is worked out from it (packaging/cpack_options.cmake).
+# Where the target's C library is not installed (linux-cross.cmake), the
+# package's Depends is worked out from the program (cpack_options.cmake).
 if(TEMBREL_UNPACKED_C_LIBRARY)
-  set(CPACK_TEMBREL_UNPACKED_C_LIBRARY ${TEMBREL_UNPACKED_C_LIBRARY})
-  set(CPACK_TEMBREL_PROGRAM ${PROJECT_BINARY_DIR}/tembrel)
+  set(CPACK_TEMBREL_PROGRAM_FOR_DEPENDS ${PROJECT_BINARY_DIR}/tembrel)
 endif()
 # The linux-glibc presets make the RPMs too.
 if(TEMBREL_GLIBC_SYSROOT)

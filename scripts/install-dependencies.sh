@@ -177,12 +177,14 @@ install_fast_qemu()
 }
 
 # The C library of this release for ppc64el and s390x, from its own
-# package (libc6:ppc64el, libc6:s390x), unpacked with its control files into
+# package (libc6:ppc64el, libc6:s390x), unpacked into
 # $unpacked_c_libraries/ARCHITECTURE, never installed: a foreign
 # architecture's C library must be the very version of the machine's own
 # to be installed, and those architectures' builds do not always keep up.
-# The tests run the ppc64el and s390x programs on it, and dpkg-shlibdeps
-# reads its symbols for the packages' Depends.
+# The tests run the ppc64el and s390x programs on it. Where the mirror
+# cannot give the version its lists name (its pool can lag its lists for
+# these architectures), there is none, and the tests run on the cross
+# compiler's own copy, of the release's first point release, instead.
 unpacked_c_libraries=/var/cache/tembrel/c-library
 unpack_c_libraries()
 {
@@ -193,15 +195,17 @@ unpack_c_libraries()
         version=$(candidate) || { apt_get_update >/dev/null && version=$(candidate); } ||
             { echo "no libc6:$architecture in apt's lists" >&2; return 1; }
         [ "$(cat "$folder/.version" 2>/dev/null)" = "$version" ] && continue
-        echo "unpacking libc6:$architecture $version into $folder"
         rm -rf "$folder" "$folder.fetching"
         mkdir -p "$folder.fetching"
-        (cd "$folder.fetching" && apt-get download -q -o APT::Sandbox::User=root "libc6:$architecture=$version") &&
-            dpkg-deb -x "$folder.fetching"/libc6_*.deb "$folder.fetching/root" &&
-            dpkg-deb -e "$folder.fetching"/libc6_*.deb "$folder.fetching/root/DEBIAN" || return 1
-        mv "$folder.fetching/root" "$folder"
+        if (cd "$folder.fetching" && apt-get download -q -o APT::Sandbox::User=root "libc6:$architecture=$version") \
+            >"$folder.fetching/download.log" 2>&1; then
+            echo "unpacking libc6:$architecture $version into $folder"
+            dpkg-deb -x "$folder.fetching"/libc6_*.deb "$folder" || return 1
+            echo "$version" >"$folder/.version"
+        else
+            echo "note: the mirror gives no libc6:$architecture $version; its tests run on the cross compiler's copy"
+        fi
         rm -rf "$folder.fetching"
-        echo "$version" >"$folder/.version"
     done
 }
 
