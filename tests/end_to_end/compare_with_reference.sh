@@ -13,9 +13,6 @@
 # How long either run took is shown, never judged: two runs' times differ
 # by the machine's load. A row's within=SECONDS bounds both runs, as in
 # run_cases.sh, where ending at all is the point. A row run
-# with answers_race=yes asks several servers whose answers race where the
-# C library asks them all at once (musl): there the tool runs once and the
-# reference up to ten times, until it gives the tool's answer. A row run
 # with reference_never_ends=yes is one whose lookup the C library alone
 # never ends: the reference must still be running when within= ends it,
 # and the tool must have ended in time with the row's failure line. A row
@@ -82,7 +79,7 @@ timed_run()
     run_status=0
     started=$(date +%s%N)
     # The shell's own word on a run that the bound killed goes nowhere.
-    { (bounded "$@") >"$output" 2>"$errors"; } 2>/dev/null || run_status=$?
+    { (bounded "$@") >"$output" 2>"$errors" 3>&-; } 2>/dev/null || run_status=$?
     took_ns=$(($(date +%s%N) - started))
     wait
 }
@@ -93,7 +90,7 @@ compare()
 {
     local name=$1 status=$2 expected_failure=$3
     shift 3
-    local tool_status reference_status tool_ns reference_ns problems=() tries=0 note=
+    local tool_status reference_status tool_ns reference_ns problems=()
     if [ $# = 0 ]; then
         # No lookup to compare: the tool must still end as it should.
         timed_run "$work/tool_out" "$work/tool_err" "${tool[@]}"
@@ -108,17 +105,9 @@ compare()
     timed_run "$work/tool_out" "$work/tool_err" "${tool[@]}" "$@"
     tool_status=$run_status tool_ns=$took_ns
     tool_fields "$work/tool_out" >"$work/tool"
-    # Where the servers' answers race, the tool's one answer must be one
-    # that the C library gives: the reference is asked again, up to ten
-    # times, until it gives that answer.
-    while
-        tries=$((tries + 1))
-        timed_run "$work/reference_out" /dev/null "$reference" "$1"
-        reference_status=$run_status reference_ns=$took_ns
-        reference_fields "$work/reference_out" >"$work/reference"
-        [ "${answers_race:-}" = yes ] && [ "$tries" -lt 10 ] && ! cmp -s "$work/tool" "$work/reference"
-    do :; done
-    [ "$tries" -gt 1 ] && note=", the servers' answers raced: the reference gave it on try $tries"
+    timed_run "$work/reference_out" /dev/null "$reference" "$1"
+    reference_status=$run_status reference_ns=$took_ns
+    reference_fields "$work/reference_out" >"$work/reference"
     [ "$tool_status" = "$status" ] || [ "${neither_ends:-}" = yes ] ||
         problems+=("tool's exit status $tool_status, expected $status")
     [ -s "$work/tool_err" ] && problems+=("tool's standard error is not empty")
@@ -141,12 +130,12 @@ compare()
         local answer
         answer=$(sed -n '2,$p' "$work/tool" | paste -sd ' ' | cut -c 1-120)
         [ "${neither_ends:-}" = yes ] && answer="both still waiting when the bound ended them"
-        row_passed "$name" "($took$note): $answer"
+        row_passed "$name" "($took): $answer"
         return
     fi
     local summary
     summary=$(printf '; %s' "${problems[@]}")
-    row_failed "$name" "${summary#; } ($took$note)"
+    row_failed "$name" "${summary#; } ($took)"
     diff -u --label tool --label reference "$work/tool" "$work/reference" | cut -c 1-200 | cat -A | head -40
     [ -s "$work/tool_err" ] && { echo "tool's standard error:"; head -c 2000 "$work/tool_err"; }
 }

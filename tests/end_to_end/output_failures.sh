@@ -33,7 +33,7 @@ check()
     local name=$1 how=$2 status=$3
     shift 3
     local actual=0
-    "$how" "$@" 2>/dev/null || actual=$?
+    "$how" "$@" 2>/dev/null 3>&- || actual=$?
     if [ "$actual" = "$status" ]; then
         row_passed "$name"
     else
@@ -47,8 +47,8 @@ check()
 check_nonblocking_output()
 {
     local name=$1 host=$2 lines=$3 actual=0
-    "$tool" "$host" >"$work/expected"
-    to_nonblocking_pipe "$host" 2>/dev/null || actual=$?
+    "$tool" "$host" >"$work/expected" 3>&-
+    to_nonblocking_pipe "$host" 2>/dev/null 3>&- || actual=$?
     local received
     received="$(wc -l <"$work/received") lines, $(wc -c <"$work/received") bytes"
     if [ "$actual" = 0 ] && cmp -s "$work/expected" "$work/received" &&

@@ -140,7 +140,7 @@ compare()
         limit=$(awk -v s="$within" -v f="${TEMBREL_SLOWDOWN:-1}" 'BEGIN { print s * f }')
         bound=(timeout --signal=KILL "$limit")
     fi
-    "${bound[@]}" "${tool[@]}" "$@" >"$work/out" 2>"$work/all_err" || actual_status=$?
+    "${bound[@]}" "${tool[@]}" "$@" >"$work/out" 2>"$work/all_err" 3>&- || actual_status=$?
     ended=$(date +%s%N)
     local took
     took=$(awk -v ns=$((ended - started)) 'BEGIN { printf "%.2f s", ns / 1e9 }')

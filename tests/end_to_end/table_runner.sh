@@ -9,61 +9,84 @@
 # (within=5) may come first. Before anything runs, run_table reads the
 # names of the rows from the table's text as a reader sees it, and from
 # every file that the table sources as "$cases/FILE": a row in an if, a
-# function, a string or after an exit is a row all the same, and one name
-# on two lines (an if and its else) is one row. Each row, as it runs,
+# function, a string or after an exit is a row all the same. So that no
+# row can hide from that reading, a table fails before it runs where a row
+# stands anywhere but at the start of a line, where its command or name is
+# made as it runs, where a file is sourced in any other way, and where a
+# name stands on two rows that run it (an if and its else may hold it
+# twice where all but one of them leave it out). Each row, as it runs,
 # reports once: row_passed ("ok   ..."), row_failed ("FAIL ...") or
 # leave_out ("left out NAME: REASON", for a row that cannot run where it
 # is run by design).
 #
-# The table runs in a subshell, in a process group of its own. However it
-# ends (at its last line, at an exit, an exec or a fault), the run closes
-# once it has: whatever the table left running is ended, and the run
-# passes only where every row named reported exactly once and none
-# failed, no report names a row that the text does not, nothing was left
-# running (a row there would report after the close), no command that
-# does not exist was run (a helper of a part that stopped early) and the
-# table did not end with a status of its own. A status of 77 is a skip, the table
-# having said why, which CTest shows as one.
+# The table runs in a subshell, in a process group of its own, which
+# reports through a channel (descriptor 3) that the runner reads until no
+# process holds it: a row reports while the run is open or not at all. Once
+# the table has ended, however it ended (at its last line, at an exit, an
+# exec or a fault), whatever it left running in its process group is
+# ended, and the run waits until the channel is closed. It passes only
+# where every row named reported exactly once and none failed, no report
+# names a row that the text does not, nothing was left running, no
+# command that does not exist was run (a helper of a part that stopped
+# early) and the table did not end with a status of its own. A status of
+# 77 before any row reported is a skip, the table having said why, which
+# CTest shows as one. A process that a table starts to outlive it (a
+# daemon) closes the channel (3>&-); the runners close it for the tool.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-touch "$work/reports"
 
-# How each row ended, a line each: the verdict, then the row's name.
-report() { printf '%s %s\n' "$1" "$2" >>"$work/reports"; }
+# How each row ended, a line each on the channel: the verdict, then the
+# row's name; or a fault of the table's, then what it was.
+report() { printf '%s %s\n' "$1" "$2" >&3; }
 
 # row_passed NAME [DETAIL], row_failed NAME DETAIL, leave_out NAME REASON.
 row_passed() { echo "ok   $1${2:+ $2}"; report passed "$1"; }
 row_failed() { echo "FAIL $1: $2"; report failed "$1"; }
 leave_out() { echo "left out $1: $2"; report left_out "$1"; }
 
-# A fault of the run as a whole, not of one row.
+# A fault of the run as a whole, not of one row: the runner's own.
 run_failed() { echo "FAIL $1"; echo "$1" >>"$work/faults"; }
 
 # rows_named_in FILE: the name of every row that FILE holds, and every
-# file it sources as "$cases/FILE", a line each. Fails, saying where,
-# at a row whose name is not written out.
+# file it sources as "$cases/FILE", a line each, with "runs" or "leaves"
+# before it: whether the line runs the row or leaves it out. Fails, saying
+# where, at a line the reading cannot vouch for (above).
 rows_named_in()
 {
-    local file=$1 line name number=0 quote="'"
+    local file=$1 line rest verb name number=0 quote="'" cases_folder="${cases:?}"
     local setting="^[A-Za-z_][A-Za-z0-9_]*=(\"[^\"]*\"|${quote}[^${quote}]*${quote}|[^[:space:]\"${quote}]+)*[[:space:]]+"
     local row='^(check[A-Za-z0-9_]*|leave_out)[[:space:]]+([^[:space:]]+)'
-    # shellcheck disable=SC2016  # the text $cases, not its value
-    local part='^(source|\.)[[:space:]]+"?\$cases/([^"[:space:]]+)"?[[:space:]]*$'
+    local made='^(check|leave_out)[^[:space:](]*[$"'"${quote}"'`]'
+    local hidden='(^|[;&|(){}]|[[:space:]](then|do|else|elif))[[:space:]]*(check[A-Za-z0-9_$]*|leave_out|source)([[:space:]]|$)'
+    # shellcheck disable=SC2016  # the texts $cases and ${cases}, not their values
+    local part='^(source|\.)[[:space:]]+"?\$(cases|\{cases(:\?)?\})"?/([^"[:space:]]+)"?[[:space:]]*(#.*)?$'
+    local sourcing='^(source|\.)[[:space:]]'
     while IFS= read -r line || [ -n "$line" ]; do
         number=$((number + 1))
         line=${line#"${line%%[![:space:]]*}"}
+        [[ $line == '#'* ]] && continue
         while [[ $line =~ $setting ]]; do line=${line:${#BASH_REMATCH[0]}}; done
         if [[ $line =~ $row ]]; then
-            name=${BASH_REMATCH[2]}
-            [[ $name =~ ^[A-Za-z0-9_.:-]+$ ]] || {
-                echo "$file, line $number: a row whose name, $name, is not written out"
-                return 1
-            }
-            echo "$name"
+            verb=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
+            [[ $name =~ ^[A-Za-z0-9_.:-]+$ ]] || { echo "$file, line $number: a row whose name, $name, is not written out"; return 1; }
+            [ "$verb" = leave_out ] && echo "leaves $name" || echo "runs $name"
+        elif [[ $line =~ $made ]]; then
+            echo "$file, line $number: a row whose command is made as it runs"
+            return 1
         elif [[ $line =~ $part ]]; then
-            rows_named_in "${cases:?}/${BASH_REMATCH[2]}" || return 1
+            rows_named_in "$cases_folder/${BASH_REMATCH[4]}" || return 1
+        elif [[ $line =~ $sourcing ]]; then
+            # shellcheck disable=SC2016  # the text $cases, not its value
+            echo "$file, line $number: a file sourced so that its rows cannot be read, not as \"\$cases/FILE\""
+            return 1
         fi
+        rest=${line#*[[:space:]]}
+        [ "$rest" != "$line" ] && [[ $rest =~ $hidden ]] && {
+            echo "$file, line $number: a row or a source that does not stand at the start of its line"
+            return 1
+        }
     done <"$file"
+    return 0
 }
 
 # The processes of process group GROUP, but for those that have ended and
@@ -81,32 +104,54 @@ processes_in_group()
 # run_table TABLE: runs TABLE's rows and closes the run; the runner's end.
 run_table()
 {
-    local table=$1 status group left
+    local table=$1 status group reader left
     if ! rows_named_in "$table" >"$work/named"; then
         run_failed "$(tail -n 1 "$work/named"): none of the table's rows ran"
         exit 1
     fi
+    awk '$1 == "runs" { runs[$2]++ } END { for (name in runs) if (runs[name] > 1) print name }' "$work/named" |
+        sort >"$work/twice"
+    if [ -s "$work/twice" ]; then
+        run_failed "$table: rows that run the same name on two lines, one of which could be lost unseen: $(paste -sd ' ' "$work/twice")"
+        exit 1
+    fi
+    mkfifo "$work/channel"
+    cat "$work/channel" >"$work/reports" &
+    reader=$!
     set -m
     (
         set +m
+        exec 3>"$work/channel"
         # A helper that a part never defined, having stopped early, is a
         # fault, not a row that runs without it.
         # shellcheck disable=SC2317  # bash calls it
-        command_not_found_handle() { run_failed "the table ran a command that does not exist: $1"; return 127; }
+        command_not_found_handle() { echo "FAIL the table ran a command that does not exist: $1"; report fault "$1"; return 127; }
         source "$table"
         exit 0
     ) &
     group=$!
     set +m
+    # Ended by hand (Ctrl-C) or by CTest, the table ends with its runner.
+    # shellcheck disable=SC2064  # the group and reader as they are now
+    trap "kill -KILL -- -$group $reader 2>/dev/null; exit 130" INT
+    # shellcheck disable=SC2064
+    trap "kill -KILL -- -$group $reader 2>/dev/null; exit 143" TERM
     wait "$group"
     status=$?
     left=$(processes_in_group "$group" | paste -sd ' ')
-    if [ -n "$left" ]; then
-        kill -KILL -- "-$group" 2>/dev/null
-        run_failed "the table left processes running ($left), now ended: a row among them would have reported after the run closed"
+    [ -n "$left" ] &&
+        run_failed "the table left processes running ($left), now ended: a row among them could have reported after the run"
+    while kill -KILL -- "-$group" 2>/dev/null; do :; done
+    # The channel opened and closed once more, so that the reader has been
+    # met by a writer even where the table never opened it.
+    : 3<>"$work/channel"
+    wait "$reader"
+    trap - INT TERM
+    if [ "$status" = 77 ]; then
+        grep -qv '^fault ' "$work/reports" && run_failed "the table skipped (77) after rows had reported" || exit 77
+    elif [ "$status" != 0 ]; then
+        run_failed "the table ended with status $status"
     fi
-    [ "$status" = 77 ] && exit 77
-    [ "$status" = 0 ] || run_failed "the table ended with status $status"
     close_run
 }
 
@@ -118,7 +163,8 @@ close_run()
     local faults=0
     [ -e "$work/faults" ] && faults=$(wc -l <"$work/faults")
     awk -v faults="$faults" '
-        FNR == NR { if (!($0 in named)) { named[$0] = 1; row[++rows] = $0 } next }
+        FNR == NR { name = $2; if (!(name in named)) { named[name] = 1; row[++rows] = name } next }
+        $1 == "fault" { faults++; next }
         {
             name = substr($0, length($1) + 2)
             if (!(name in reports)) reported[++names] = name
@@ -130,7 +176,7 @@ close_run()
             for (i = 1; i <= rows; i++) {
                 name = row[i]
                 if (!(name in reports)) {
-                    print "FAIL " name ": never reported: it did not run, or only after the table had ended"
+                    print "FAIL " name ": never reported: it did not run, or not while the run was open"
                     missing++
                 } else if (reports[name] > 1) {
                     print "FAIL " name ": reported " reports[name] " times"

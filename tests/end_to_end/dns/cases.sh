@@ -3,7 +3,7 @@
 # this table. Every lookup that succeeds must also match getent's answer.
 peer_check=getent
 # From the runner and the test bed (with_dns.sh).
-: "${work:?}" "${waiting_name_service_dir:?}"
+: "${cases:?}" "${work:?}" "${waiting_name_service_dir:?}"
 # The tool as the runner runs it, which some rows below wrap.
 plain_tool=("${tool[@]}")
 
@@ -198,9 +198,10 @@ within=5 check_failed_lookup tcp_stall_stops_at_not_found "gethostbyname failed:
 name_services dns
 
 # After one time-out on a stalled server, the next one answers. (A C
-# library that asks both at once takes whichever answer comes first.)
+# library that asks both at once takes the other's answer, which comes
+# first.)
 name_servers 127.0.0.6 127.0.0.1
-peer_check= within=5 answers_race=yes check after_a_stalled_server 0 ready.tembrel.test
+peer_check= within=5 check after_a_stalled_server 0 ready.tembrel.test
 
 # Answers that take 1.5 s, inside a time-out of 4, are waited for.
 name_servers 127.0.0.9  # over UDP
@@ -214,9 +215,11 @@ RES_OPTIONS=timeout:0 check_failed_lookup slow_answer_over_tcp_after_timeout_0 \
 name_servers 127.0.0.16
 RES_OPTIONS=timeout:0 check answer_over_tcp_within_timeout_0 0 slow.tembrel.test
 
-# An answer in the last tenth of a second of the time-out is received.
-name_servers 127.0.0.12  # over TCP, after 1.95 s
-RES_OPTIONS=timeout:2 check answer_at_the_end_of_the_time_out 0 late.tembrel.test
+# An answer half a second before the end of its time-out, over a TCP socket
+# opened a second into the lookup, is received: the exchange's time-out is
+# counted from its socket, not from the lookup.
+name_servers 127.0.0.12  # over TCP, after 1.5 s
+RES_OPTIONS=timeout:2 check time_out_counted_from_the_socket 0 late.tembrel.test
 
 # An answer over a slow link that keeps delivering (13 KB at 4,000 bytes a
 # second, 3.3 s) is received however short the time-out: only silence ends
@@ -246,16 +249,24 @@ check tcp_connection_made_late 0 late-connection.tembrel.test
 
 # A PTR answer whose name holds a tab, a newline and a backslash. The GNU
 # C Library takes no such name for a host's (1003); musl hands it on, and
-# the tool shows it escaped, on its one line.
+# the tool shows it escaped, on its one line. The cross compilers' copies
+# of the C library that ppc64el and s390x are tested on where their own is
+# not to be had are earlier builds, which take such a name too.
 name_servers 127.0.0.17  # odd-pointer
-check_failed_lookup pointer_with_control_bytes "gethostbyaddr failed: 1003" 10.9.0.9
+if [ "${TEMBREL_C_LIBRARY_IS_CROSS_COPY:-}" = yes ]; then
+    leave_out pointer_with_control_bytes "the cross compiler's copy of the C library, an earlier build than the release's, takes such names"
+else
+    check_failed_lookup pointer_with_control_bytes "gethostbyaddr failed: 1003" 10.9.0.9
+fi
 # The same name as the target of a CNAME: the GNU C Library from 2.34
 # leaves it out and gives the address under the name asked for; before,
 # it refuses the answer (1003). musl hands the name on.
 if [ -n "${reference:-}" ] || [ "$(printf '%s\n' 2.34 "${libc_version:-}" | sort -V | head -n 1)" = 2.34 ]; then
     check cname_with_control_bytes 0 odd.tembrel.test
+    leave_out cname_refused_before_glibc_2.34 "this C library is the GNU C Library 2.34 or later, or musl"
 else
-    check_failed_lookup cname_with_control_bytes "gethostbyname failed: 1003" odd.tembrel.test
+    leave_out cname_with_control_bytes "this C library is the GNU C Library before 2.34"
+    check_failed_lookup cname_refused_before_glibc_2.34 "gethostbyname failed: 1003" odd.tembrel.test
 fi
 
 # A name service that waits as a daemon's client does, and waits again

@@ -4,8 +4,8 @@
 // DNS test bed needs:
 //     RCODE        answers every query with that error (2 SERVFAIL, 5 REFUSED...)
 //     silent       never answers
-//     tcp-silent   says over UDP that the answer is truncated; over TCP
-//                  takes the query and never answers
+//     tcp-silent   says over UDP, after half a second, that the answer is
+//                  truncated; over TCP takes the query and never answers
 //     tcp-short    truncated over UDP; over TCP announces a longer answer
 //                  than it sends, and sends no more
 //     tcp-full     truncated over UDP; its TCP queue is kept full, so a
@@ -20,9 +20,9 @@
 //     slow-tcp     truncated over UDP; over TCP answers as slow-udp does
 //     tcp-soon     truncated over UDP; over TCP answers as slow-udp does,
 //                  after 0.5 s
-//     tcp-late     truncated over UDP after 80 ms; over TCP answers as
-//                  slow-udp does after 1.95 s, in the last tenth of a 2 s
-//                  time-out
+//     tcp-late     truncated over UDP after 1.05 s; over TCP answers as
+//                  slow-udp does after 1.5 s, half a second before a 2 s
+//                  time-out ends
 //     tcp-trickle  truncated over UDP; over TCP answers as slow-udp does,
 //                  but at once, with 13 KB of text records after the
 //                  address, 400 bytes every tenth of a second (3.3 s)
@@ -60,12 +60,15 @@ namespace {
 constexpr std::size_t kHeaderSize = 12;
 constexpr unsigned char kTruncated = 0x02;  // TC, in the third header byte
 constexpr std::chrono::milliseconds kSlowAnswerDelay{1500};
-constexpr std::chrono::milliseconds kLateAnswerDelay{1950};
+constexpr std::chrono::milliseconds kLateAnswerDelay{1500};
 constexpr std::chrono::milliseconds kSoonAnswerDelay{500};
-// Puts the client's TCP socket between two tenths of a second of its
-// lookup: a clock that counted in tenths from the lookup's start would
-// start counting late, and cut early.
-constexpr std::chrono::milliseconds kLateTruncationDelay{80};
+// Opens the client's TCP socket a second into its lookup, between two
+// tenths of a second: a clock that counted from the lookup's start, or in
+// tenths from it, would cut the exchange a second early.
+constexpr std::chrono::milliseconds kLateTruncationDelay{1050};
+// A C library that asks several servers at once (musl) has the others'
+// answers before this one's truncated one.
+constexpr std::chrono::milliseconds kSilentTruncationDelay{500};
 constexpr unsigned char kSlowAddress[] = {10, 0, 9, 15};
 // In the wire's form, labels with their lengths before them: no escape
 // is needed there, so any byte can be in a label.
@@ -236,6 +239,8 @@ bool AnswerUdp(int server, const Options& options)
                                      : Answer(query, options);
     if (options.behaviour == Behaviour::TcpLate)
         std::this_thread::sleep_for(kLateTruncationDelay);
+    if (options.behaviour == Behaviour::TcpSilent)
+        std::this_thread::sleep_for(kSilentTruncationDelay);
     sendto(server, response.data(), response.size(), 0,
            reinterpret_cast<sockaddr*>(&client), clientLength);
     return true;

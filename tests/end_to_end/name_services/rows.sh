@@ -2,7 +2,8 @@
 # Sourced by the name service tables. Rows change the name services and
 # name servers in force by rewriting the namespace's own /etc, the writable
 # overlay of with_packages.sh, whose writes stay in the namespace.
-source "$(dirname "${BASH_SOURCE[0]}")/test_namespace.sh"
+# shellcheck source=test_namespace.sh
+source "${cases:?}/../test_namespace.sh"
 require_own_etc_and_run
 
 # The name services in force for the rows that follow.

@@ -39,7 +39,7 @@ expect()
     done
 }
 
-never_reported=": never reported: it did not run, or only after the table had ended"
+never_reported=": never reported: it did not run, or not while the run was open"
 
 #      table                             status  line
 expect whole.sh                          0       "2 passed, 0 failed, 1 left out, 0 never reported, of 3 rows"
@@ -66,6 +66,13 @@ expect returns_in_an_if.sh               1       "FAIL second$never_reported"
 expect name_not_written_out.sh           1       "FAIL $here/name_not_written_out.sh, line 5: a row whose name, \"\$name\", is not written out: none of the table's rows ran"
 expect row_the_table_does_not_name.sh    1       "FAIL hidden: reported, but the table names no such row"
 expect row_reported_twice.sh             1       "FAIL first: reported 2 times"
+expect same_name_on_two_rows.sh          1       "FAIL $here/same_name_on_two_rows.sh: rows that run the same name on two lines, one of which could be lost unseen: first"
+expect row_after_then.sh                 1       "FAIL $here/row_after_then.sh, line 4: a row or a source that does not stand at the start of its line: none of the table's rows ran"
+expect command_made_as_it_runs.sh        1       "FAIL $here/command_made_as_it_runs.sh, line 5: a row whose command is made as it runs: none of the table's rows ran"
+expect sources_a_part_otherwise.sh       1       "FAIL $here/sources_a_part_otherwise.sh, line 4: a file sourced so that its rows cannot be read, not as \"\$cases/FILE\": none of the table's rows ran"
+expect row_outside_its_process_group.sh  1       "1 passed, 1 failed, 0 left out, 0 never reported, of 2 rows"
+expect row_in_a_process_that_hops.sh     1       "FAIL second$never_reported"
+expect skips_after_a_row.sh              1       "FAIL the table skipped (77) after rows had reported"
 expect rows_in_a_part.sh                 1       "3 passed, 0 failed, 0 left out, 1 never reported, of 4 rows"
 expect rows_in_a_part.sh                 1       "FAIL third$never_reported"
 expect ends_with_a_status.sh             1       "FAIL the table ended with status 3"

@@ -1,4 +1,8 @@
 # shellcheck shell=bash
-# One row run twice.
-check_failed_lookup first "gethostbyname failed: 1001" one.test
-check_failed_lookup first "gethostbyname failed: 1001" one.test
+# One row, in a function the table calls twice.
+twice()
+{
+    check_failed_lookup first "gethostbyname failed: 1001" one.test
+}
+twice
+twice

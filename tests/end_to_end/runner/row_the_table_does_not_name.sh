@@ -1,4 +1,4 @@
 # shellcheck shell=bash
-# A row that is not a line of its own, so not one a reader sees as a row.
+# A row that eval runs, so that no reader of the table sees it as a row.
 check_failed_lookup first "gethostbyname failed: 1001" one.test
-true && check_failed_lookup hidden "gethostbyname failed: 1001" two.test
+eval 'check_failed_lookup hidden "gethostbyname failed: 1001" two.test'

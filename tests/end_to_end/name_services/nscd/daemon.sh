@@ -24,13 +24,14 @@ write_nscd_config()
 }
 
 # Starts nscd in the foreground, detached from the caller's jobs (the
-# comparison harness waits for its own) in a session of its own (the
-# table's run ends what the table leaves running), and waits until it
-# answers.
+# comparison harness waits for its own), in a session of its own and
+# without the table's report channel (3), since the table's run ends what
+# the table leaves running and waits for what holds the channel; and waits
+# until it answers.
 start_nscd()
 {
     mkdir -p /run/nscd
-    (exec setsid nscd --foreground --config-file="$nscd_config" </dev/null >>"$TMPDIR/nscd.log" 2>&1 &
+    (exec setsid nscd --foreground --config-file="$nscd_config" </dev/null >>"$TMPDIR/nscd.log" 2>&1 3>&- &
         echo $! >"$nscd_pid_file")
     for _ in $(seq 100); do
         nscd --config-file="$nscd_config" --statistics >/dev/null 2>&1 && return 0

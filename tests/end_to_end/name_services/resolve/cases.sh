@@ -2,9 +2,9 @@
 # The tool against libnss-resolve, which asks systemd-resolved (run.sh
 # starts it, resolved.sh has the functions), which asks the test bed's
 # dnsmasq. Each row is compared with what a plain C program gets.
-: "${cases:?}" "${resolved_functions:?}"
+: "${cases:?}"
 # shellcheck source=resolved.sh
-source "$resolved_functions"
+source "$cases/resolved.sh"
 
 source "$cases/../rows.sh"
 

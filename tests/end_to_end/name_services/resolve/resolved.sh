@@ -12,8 +12,9 @@ resolved_log=$TMPDIR/resolved.log
 # start_resolved: starts systemd-resolved asking the test bed's dnsmasq
 # (127.0.0.1) alone and waits, for 5 s at
 # most, until it takes queries. It is started apart from the caller, in a
-# session of its own, so that neither a caller that waits for its own
-# background jobs nor the table's run waits for it or ends it. Nothing it might do besides DNS is on: no stub listener on port 53,
+# session of its own and without the table's report channel (3), so that
+# neither a caller that waits for its own background jobs nor the table's
+# run waits for it or ends it. Nothing it might do besides DNS is on: no stub listener on port 53,
 # no LLMNR or mDNS, no DNSSEC, no cache (rows would depend on their order),
 # no hosts file of its own (the files module has that say).
 start_resolved()
@@ -33,7 +34,7 @@ DNSStubListener=no
 ReadEtcHosts=no
 CONFIGURATION
     rm -f "$resolved_socket"
-    ( setsid "$resolved_program" </dev/null >>"$resolved_log" 2>&1 & echo $! >"$resolved_pid_file" )
+    ( setsid "$resolved_program" </dev/null >>"$resolved_log" 2>&1 3>&- & echo $! >"$resolved_pid_file" )
     local _
     for _ in $(seq 100); do
         [ -S "$resolved_socket" ] && return 0

@@ -3,14 +3,13 @@
 #
 # Inside with_packages.sh: starts systemd-resolved (resolved.sh) as the
 # user its package asks for, runs COMMAND, ends the daemon and exits with
-# COMMAND's status. COMMAND finds the functions of resolved.sh in
-# $resolved_functions, to stop and restart the daemon.
+# COMMAND's status. The table sources resolved.sh too, to stop and restart
+# the daemon.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../test_namespace.sh"
 # shellcheck source=resolved.sh
 source "$here/resolved.sh"
-export resolved_functions=$here/resolved.sh
 
 [ -x "$resolved_program" ] || cannot_run "no $resolved_program in the unpacked packages"
 require_own_etc_and_run
