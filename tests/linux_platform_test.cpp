@@ -449,6 +449,37 @@ TEST(TcpExchangeBound, GivesEachNewSocketATimeOutOfItsOwn)
     res_nclose(&_res);
 }
 
+// Before the resolver has loaded its configuration, its state's zeroes name
+// descriptor 0: the watcher looks at nothing there, even where descriptor
+// 0 is a TCP socket that stays silent for longer than a time-out.
+TEST(TcpExchangeBound, LooksAtNothingBeforeTheResolverIsLoaded)
+{
+    enum Outcome { LeftAlone, ShutDown, NoSocket };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const TcpNameServer server(TcpNameServer::Behaviour::NeverAnswer);
+        const int silent = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(silent, reinterpret_cast<const sockaddr*>(&server.address()), sizeof server.address()) != 0 ||
+            dup2(silent, 0) != 0)
+            _exit(NoSocket);
+        _res.options &= ~RES_INIT;
+        _res._vcsock = 0;
+        _res.retrans = 1;
+        {
+            const platform::TcpExchangeBound bound;
+            // Time for a watcher that looked at it to cut it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+        }
+        char byte = 0;
+        _exit(recv(0, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0 ? ShutDown : LeftAlone);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), LeftAlone) << "1: the watcher shut descriptor 0 down, 2: no socket was made";
+}
+
 // The watcher's wake-up holds a descriptor while the lookup runs; where
 // that would take the last one the process may open, nothing is watched,
 // and the lookup has it: here a process that may open one more.
