@@ -60,10 +60,6 @@ std::atomic<long> watcherWaits{0};
 // blindly keeps only a few KiB beside it.
 [[gnu::used]] thread_local char heavyStorage[56000];
 
-// Where a test sets it, the C library's usual stack cannot be had: a
-// thread asked for without a stack size fails as where the address space
-// has no room for one.
-std::atomic<bool> usualStackRefused{false};
 // How much stack the last thread started had below its first frame.
 std::atomic<std::size_t> lastThreadsStackLeft{0};
 
@@ -91,15 +87,13 @@ void* MeasureStackThenRun(void* start)
 }  // namespace
 
 // This program's own pthread_create, to which the bound's call resolves at
-// link time: it measures each new thread's stack, and can refuse the
-// usual one; it creates threads with the C library's.
+// link time: it measures each new thread's stack, and creates threads with
+// the C library's.
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
                               void* argument) noexcept
 {
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const auto systemCreate = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
-    if (usualStackRefused && attributes == nullptr)
-        return EAGAIN;
     return systemCreate(thread, attributes, MeasureStackThenRun, new ThreadStart{routine, argument});
 }
 
@@ -548,18 +542,14 @@ TEST(TcpExchangeBound, LeavesSignalsForTheProcessToTheLookupsThread)
 }
 
 // The watcher has 64 KiB of stack to itself beside the thread's own storage,
-// however much that is (heavyStorage here): on the C library's usual stack,
-// and where the address space has no room for that.
+// however much that is (heavyStorage here), and no more than a little
+// beyond: the stack takes address space that later lookups may need.
 TEST(TcpExchangeBound, GivesTheWatcherItsOwnStackBesideTheThreadsStorage)
 {
-    for (const bool refused : {false, true}) {
-        SCOPED_TRACE(refused ? "no room for the usual stack" : "the usual stack");
-        usualStackRefused = refused;
-        lastThreadsStackLeft = 0;
-        { const platform::TcpExchangeBound bound; }
-        usualStackRefused = false;
-        EXPECT_GE(lastThreadsStackLeft.load(), 64 * 1024);
-    }
+    lastThreadsStackLeft = 0;
+    { const platform::TcpExchangeBound bound; }
+    EXPECT_GE(lastThreadsStackLeft.load(), 64 * 1024);
+    EXPECT_LT(lastThreadsStackLeft.load(), 1024 * 1024);
 }
 
 // The end of the lookup wakes the watcher, which ends at once: here each

@@ -88,10 +88,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace platform {
 
@@ -104,17 +107,15 @@ constexpr long long kNanosecondsPerMillisecond = 1000000;
 constexpr long long kLookInterval = kNanosecondsPerSecond / 10;
 // A server that keeps an exchange alive with a byte now and then is cut
 // after the largest time-out the C library accepts (30 s): no real answer,
-// however slow its link, takes that long. It bounds each exchange, not the
-// lookup: a lookup that asks three such servers in turn takes 90 s.
+// however slow its link, takes that long.
 constexpr long long kLongestExchange = RES_MAXRETRANS * kNanosecondsPerSecond;
-// Where the address space has no room for the C library's usual stack,
-// the watcher's holds 64 KiB for itself, many times what its frames and
-// the C library's start and end of a thread take, above the thread's own
-// storage: the thread-local storage of the program and of every module
-// loaded, and what the C library keeps beside it (its reserve for modules
-// loaded later, some 2 KiB unless a tunable raises it, and the thread's
-// descriptor, some 2 KiB), reckoned here as 16 KiB.
+// The watcher's own part of its stack: many times what its frames and the
+// C library's start and end of a thread take.
 constexpr std::size_t kWatcherStack = 64 * 1024;
+// What the C library keeps on a thread's stack besides the modules'
+// thread-local storage, unless a tunable raises it: its reserve for
+// modules loaded later (some 2 KiB, some 5 KiB at most) and the thread's
+// descriptor (some 2 KiB).
 constexpr std::size_t kLibraryReserve = 16 * 1024;
 
 // A field of the resolver's state as it is now, which the thread that
@@ -200,49 +201,67 @@ bool SocketInode(int descriptor, ino_t* inode)
     return true;
 }
 
-// The resolver's TCP socket as it is now: a copy of its descriptor, the
-// socket's inode and the bytes it has received. Blind where the kernel
-// refused to tell these of a socket it has: the watcher cannot go on.
+// A copy of a descriptor (-1 where none could be made), closed when it
+// goes: the watcher acts on the copy alone.
+class DescriptorCopy {
+public:
+    explicit DescriptorCopy(int number) : copy_(number >= 0 ? fcntl(number, F_DUPFD_CLOEXEC, 0) : -1) {}
+    ~DescriptorCopy()
+    {
+        if (copy_ >= 0)
+            close(copy_);
+    }
+    DescriptorCopy(const DescriptorCopy&) = delete;
+    DescriptorCopy& operator=(const DescriptorCopy&) = delete;
+    int number() const { return copy_; }
+
+private:
+    int copy_;
+};
+
+// The number of the resolver's TCP socket, or -1 while it has none.
+int ResolverSocketNumber(res_state resolver)
+{
+    if ((ReadNow(resolver->options) & RES_INIT) == 0)
+        return -1;
+    return ReadNow(resolver->_vcsock);
+}
+
+// The resolver's TCP socket as its copy shows it: its inode and the bytes
+// it has received. None where the copy is not of a TCP socket whose number
+// the resolver still holds; Blind where the kernel refused to tell these of
+// a socket it has: the watcher cannot go on.
 struct Sighting {
     enum { None, Seen, Blind } what = None;
-    int copy = -1;
     ino_t inode = 0;
     unsigned long long received = 0;
 };
 
-Sighting LookAtResolverSocket(res_state resolver)
+Sighting LookAtResolverSocket(res_state resolver, int number, const DescriptorCopy& copy)
 {
-    if ((ReadNow(resolver->options) & RES_INIT) == 0)
+    if (copy.number() < 0)
         return {};
-    const int number = ReadNow(resolver->_vcsock);
-    if (number < 0)
+    const int domain = SocketOption(copy.number(), SO_DOMAIN);
+    const bool resolverSocket = (domain == AF_INET || domain == AF_INET6) &&
+                                SocketOption(copy.number(), SO_PROTOCOL) == IPPROTO_TCP &&
+                                ResolverSocketNumber(resolver) == number;
+    if (!resolverSocket)
         return {};
     Sighting sighting;
-    sighting.copy = fcntl(number, F_DUPFD_CLOEXEC, 0);
-    if (sighting.copy < 0)
-        return {};
-    const int domain = SocketOption(sighting.copy, SO_DOMAIN);
-    const bool resolverSocket = (domain == AF_INET || domain == AF_INET6) &&
-                                SocketOption(sighting.copy, SO_PROTOCOL) == IPPROTO_TCP &&
-                                ReadNow(resolver->_vcsock) == number;
-    if (!resolverSocket) {
-        close(sighting.copy);
-        return {};
-    }
-    const bool seen = SocketInode(sighting.copy, &sighting.inode) &&
-                      BytesReceived(sighting.copy, &sighting.received);
+    const bool seen = SocketInode(copy.number(), &sighting.inode) &&
+                      BytesReceived(copy.number(), &sighting.received);
     sighting.what = seen ? Sighting::Seen : Sighting::Blind;
     return sighting;
 }
 
 // One exchange as the watcher has followed it: when it first saw the
-// socket, and when it last saw more bytes than before.
+// socket, and since when it has seen no more bytes arrive.
 struct Exchange {
     bool followed = false;
     ino_t inode = 0;
     unsigned long long received = 0;
     long long firstSeen = 0;
-    long long lastSeenGrowing = 0;
+    long long silentSince = 0;
 };
 
 // An eventfd for the end of the lookup, or -1 where there is none or it
@@ -275,35 +294,43 @@ int AddThreadStorage(dl_phdr_info* module, std::size_t /*size*/, void* total)
     return 0;
 }
 
-// Starts WATCH on the least stack that holds the thread's own storage and
-// the watcher's 64 KiB; where the C library wants more (it refuses a stack
-// too small for what it places there with EINVAL), on twice that, and so
-// on.
-int StartOnTheLeastStack(pthread_t* thread, void* (*watch)(void*), void* argument)
+// The reserve for modules loaded later that GLIBC_TUNABLES asks of the C
+// library beyond its own (glibc.rtld.optional_static_tls), which no module
+// declares: "NAME=VALUE:NAME=VALUE...".
+std::size_t ReserveAskedFor()
 {
-    pthread_attr_t attributes;
-    int failure = pthread_attr_init(&attributes);
-    if (failure != 0)
-        return failure;
-    std::size_t storage = kLibraryReserve;
-    dl_iterate_phdr(AddThreadStorage, &storage);
-    failure = EINVAL;
-    for (std::size_t size = kWatcherStack + storage; failure == EINVAL; size *= 2) {
-        failure = pthread_attr_setstacksize(&attributes, size);
-        if (failure == 0)
-            failure = pthread_create(thread, &attributes, watch, argument);
+    constexpr std::string_view kName = "glibc.rtld.optional_static_tls=";
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    std::string_view rest = tunables != nullptr ? tunables : "";
+    std::size_t reserve = 0;
+    while (!rest.empty()) {
+        const std::string_view tunable = rest.substr(0, rest.find(':'));
+        if (tunable.substr(0, kName.size()) == kName)
+            std::from_chars(tunable.data() + kName.size(), tunable.data() + tunable.size(), reserve);
+        rest.remove_prefix(std::min(tunable.size() + 1, rest.size()));
     }
-    pthread_attr_destroy(&attributes);
-    return failure;
+    return reserve;
+}
+
+// The thread's own storage, which the C library places on its stack: every
+// loaded module's thread-local storage, the reserve asked for, and the
+// C library's own.
+std::size_t ThreadStorage()
+{
+    std::size_t storage = kLibraryReserve + ReserveAskedFor();
+    dl_iterate_phdr(AddThreadStorage, &storage);
+    return storage;
 }
 
 // Starts WATCH with every signal blocked, since a thread starts with the
 // signal mask of the one that creates it; where the signals cannot be
 // blocked, no thread is started, since signals meant for the process
-// could land on it. Its stack is the C library's usual one, which the C
-// library never makes too small for the thread's own storage that it
-// places there; where the address space has no room for that, the least
-// that holds the storage and the watcher's own 64 KiB.
+// could land on it. Its stack holds the thread's own storage and the
+// watcher's 64 KiB: the C library takes any stack that leaves it 2 KiB
+// beside that storage, less than its own start of a thread needs on some
+// systems, and a stack as large as its usual one takes address space that
+// the lookup may need. Where the C library keeps more than was reckoned,
+// it refuses the stack (EINVAL), and twice that is asked, and so on.
 bool StartThread(pthread_t* thread, void* (*watch)(void*), void* argument)
 {
     sigset_t every;
@@ -311,9 +338,17 @@ bool StartThread(pthread_t* thread, void* (*watch)(void*), void* argument)
     sigset_t saved;
     if (pthread_sigmask(SIG_SETMASK, &every, &saved) != 0)
         return false;
-    int failure = pthread_create(thread, nullptr, watch, argument);
-    if (failure == EAGAIN)
-        failure = StartOnTheLeastStack(thread, watch, argument);
+    pthread_attr_t attributes;
+    int failure = pthread_attr_init(&attributes);
+    if (failure == 0) {
+        failure = EINVAL;
+        for (std::size_t size = kWatcherStack + ThreadStorage(); failure == EINVAL; size *= 2) {
+            failure = pthread_attr_setstacksize(&attributes, size);
+            if (failure == 0)
+                failure = pthread_create(thread, &attributes, watch, argument);
+        }
+        pthread_attr_destroy(&attributes);
+    }
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
     return failure == 0;
 }
@@ -354,32 +389,30 @@ void TcpExchangeBound::WatchUntilDone()
     long long wait = kLookInterval;
     while (Wait(wakeUp_, wait) == Waited::TimeUp && !done_.load(std::memory_order_acquire)) {
         wait = kLookInterval;
-        const Sighting sighting = LookAtResolverSocket(resolver_);
+        const int number = ResolverSocketNumber(resolver_);
+        const DescriptorCopy copy(number);
+        const Sighting sighting = LookAtResolverSocket(resolver_, number, copy);
         if (sighting.what == Sighting::None) {
             exchange.followed = false;
             continue;
         }
         long long now = 0;
-        const bool canGoOn = sighting.what == Sighting::Seen && Now(&now);
-        if (canGoOn) {
-            if (!exchange.followed || sighting.inode != exchange.inode) {
-                exchange = {true, sighting.inode, sighting.received, now, now};
-            } else if (sighting.received != exchange.received) {
-                exchange.received = sighting.received;
-                exchange.lastSeenGrowing = now;
-            }
-            const long long deadline = std::min(exchange.lastSeenGrowing + TimeOut(resolver_),
-                                                exchange.firstSeen + kLongestExchange);
-            if (now >= deadline) {
-                shutdown(sighting.copy, SHUT_RD);
-                exchange.followed = false;
-            } else {
-                wait = std::clamp(deadline - now, 1LL, kLookInterval);
-            }
-        }
-        close(sighting.copy);
-        if (!canGoOn)
+        if (sighting.what == Sighting::Blind || !Now(&now))
             return;
+        if (!exchange.followed || sighting.inode != exchange.inode) {
+            exchange = {true, sighting.inode, sighting.received, now, now};
+        } else if (sighting.received != exchange.received) {
+            exchange.received = sighting.received;
+            exchange.silentSince = now;
+        }
+        const long long deadline =
+            std::min(exchange.silentSince + TimeOut(resolver_), exchange.firstSeen + kLongestExchange);
+        if (now >= deadline) {
+            shutdown(copy.number(), SHUT_RD);
+            exchange.followed = false;
+        } else {
+            wait = std::clamp(deadline - now, 1LL, kLookInterval);
+        }
     }
 }
 

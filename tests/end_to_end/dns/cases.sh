@@ -51,18 +51,32 @@ check label_of_63            0       "$label63.tembrel.test"
 check name_of_253            0       "$name253"
 check hosts_file_first       0       both.tembrel.test
 
-# A preloaded library's thread-local storage, which the C library places on
-# every thread's stack, of 56,064 to 66,048 bytes, 128 apart: among them
-# the sizes that left a 64 KiB stack only a few KiB. The tool gives its
-# report under each.
+# Thread-local storage, which the C library places on every thread's stack,
+# and which a preloaded library brings: 56,064 to 66,048 bytes of it, 128
+# apart, among them the sizes that left a 64 KiB stack only a few KiB. The
+# tool gives its report under each. The libraries preloaded here also say
+# where a thread starts with less than 64 KiB of stack left
+# (thread_storage.cpp), which these rows' standard error shows.
+without_preloading=
 if [ -n "${reference:-}" ]; then
-    leave_out thread_storage_of_56064_to_66048_bytes "a static program loads no library"
+    without_preloading="a static program loads no library"
 elif [ "${TEMBREL_RUNS_UNDER:-}" = AddressSanitizer ]; then
-    leave_out thread_storage_of_56064_to_66048_bytes "AddressSanitizer's runtime must be loaded before any preloaded library"
+    without_preloading="AddressSanitizer's runtime must be loaded before any preloaded library"
 elif [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ]; then
-    leave_out thread_storage_of_56064_to_66048_bytes "79 runs under valgrind take minutes; the same row without it runs them"
+    without_preloading="runs under valgrind take too long for every size; the same rows without it run them"
+fi
+# under_storage FROM TO [COMMAND...]: the tool, run with each library of
+# FROM to TO bytes preloaded (under_each_thread_storage.sh).
+under_storage()
+{
+    local from=$1 to=$2
+    shift 2
+    tool=("$@" "$cases/under_each_thread_storage.sh" "${TEMBREL_THREAD_STORAGE:?}" "$from" "$to" 128 "${plain_tool[@]}")
+}
+if [ -n "$without_preloading" ]; then
+    leave_out thread_storage_of_56064_to_66048_bytes "$without_preloading"
 else
-    tool=("$cases/under_each_thread_storage.sh" "${TEMBREL_THREAD_STORAGE:?}" 56064 66048 128 "${plain_tool[@]}")
+    under_storage 56064 66048
     check thread_storage_of_56064_to_66048_bytes 0 localhost
     tool=("${plain_tool[@]}")
 fi
@@ -143,33 +157,41 @@ else
 fi
 
 # An address space of 10,000 KiB, a fraction of it what the tool needs, has
-# room for the watcher too, though not for the C library's usual stack:
-# the watcher's is then sized from the thread's storage, here with a
-# preloaded library's 59,008 bytes too. valgrind and qemu-user need far
-# more for themselves; a static program loads no library.
-small_address_space=(prlimit --as=$((10000 * 1024)) --)
+# room for the watcher too. valgrind and qemu-user need far more for
+# themselves.
 if [ -z "${TEMBREL_RUNS_UNDER:-}" ]; then
-    tool=("${small_address_space[@]}" "${plain_tool[@]}")
+    tool=(prlimit --as=$((10000 * 1024)) -- "${plain_tool[@]}")
     within=5 check_failed_lookup stall_in_a_small_address_space "gethostbyname failed: 1002" stalled.tembrel.test
+    tool=("${plain_tool[@]}")
 else
     leave_out stall_in_a_small_address_space "$TEMBREL_RUNS_UNDER needs more address space itself"
 fi
-if [ -n "${TEMBREL_RUNS_UNDER:-}" ]; then
-    leave_out stall_in_a_small_address_space_with_much_thread_local_storage "$TEMBREL_RUNS_UNDER needs more address space itself"
-elif [ -n "${reference:-}" ]; then
-    leave_out stall_in_a_small_address_space_with_much_thread_local_storage "a static program loads no library"
-else
-    tool=(env LD_PRELOAD="${TEMBREL_THREAD_STORAGE:?}/libstorage_59008.so" "${small_address_space[@]}" "${plain_tool[@]}")
-    within=5 check_failed_lookup stall_in_a_small_address_space_with_much_thread_local_storage \
-        "gethostbyname failed: 1002" stalled.tembrel.test
-fi
 
 # Much thread-local storage that no module declares: the C library's
-# reserve for modules loaded later, raised by its tunable. The watcher's
-# stack still has room, and a stall still ends.
-tool=(env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=60000 "${plain_tool[@]}")
-within=5 check_failed_lookup stall_with_much_thread_local_storage "gethostbyname failed: 1002" stalled.tembrel.test
-tool=("${plain_tool[@]}")
+# reserve for modules loaded later, raised by its tunable, to sizes that
+# left a stack only a few KiB, and in a small address space too; with a
+# preloaded library's storage besides. The watcher has its 64 KiB, and a
+# stall still ends.
+if [ -n "$without_preloading" ]; then
+    leave_out stall_with_much_thread_local_storage "$without_preloading"
+    leave_out stall_with_a_reserve_raised_far "$without_preloading"
+else
+    under_storage 56064 56064 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=60000
+    within=5 check_failed_lookup stall_with_much_thread_local_storage "gethostbyname failed: 1002" stalled.tembrel.test
+    under_storage 56064 56064 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=158100
+    within=5 check_failed_lookup stall_with_a_reserve_raised_far "gethostbyname failed: 1002" stalled.tembrel.test
+    tool=("${plain_tool[@]}")
+fi
+if [ -n "${TEMBREL_RUNS_UNDER:-}" ]; then
+    leave_out stall_in_a_small_address_space_with_much_thread_local_storage "$TEMBREL_RUNS_UNDER needs more address space itself"
+elif [ -n "$without_preloading" ]; then
+    leave_out stall_in_a_small_address_space_with_much_thread_local_storage "$without_preloading"
+else
+    under_storage 59008 59008 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=76200 prlimit --as=$((10000 * 1024)) --
+    within=5 check_failed_lookup stall_in_a_small_address_space_with_much_thread_local_storage \
+        "gethostbyname failed: 1002" stalled.tembrel.test
+    tool=("${plain_tool[@]}")
+fi
 
 # A signal sent a second into a lookup that would wait five ends the tool
 # at once, as it ends any program: the lookup's thread takes signals as it

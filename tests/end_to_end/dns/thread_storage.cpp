@@ -1,6 +1,59 @@
 // A library that holds TEMBREL_STORAGE_BYTES of thread-local storage, as a
 // sanitizer's runtime, a tracing agent or an allocator may when it is
-// preloaded: the C library places it on every thread's stack.
+// preloaded: the C library places it on every thread's stack. Like such
+// libraries, it stands between the program and pthread_create; it says on
+// standard error where a thread starts with less than 64 KiB of stack left
+// below its first frame.
+#include <dlfcn.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdlib>
+
 extern "C" {
 thread_local char tembrel_thread_storage[TEMBREL_STORAGE_BYTES];
+}
+
+namespace {
+
+constexpr std::size_t kLeastStackLeft = 64 * 1024;
+
+struct Start {
+    void* (*routine)(void*);
+    void* argument;
+};
+
+void* MeasureThenRun(void* started)
+{
+    const Start start = *static_cast<Start*>(started);
+    std::free(started);
+    pthread_attr_t attributes;
+    void* lowest = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        pthread_attr_getstack(&attributes, &lowest, &size);
+        pthread_attr_destroy(&attributes);
+        const auto left = static_cast<std::size_t>(static_cast<char*>(__builtin_frame_address(0)) -
+                                                   static_cast<char*>(lowest));
+        if (left < kLeastStackLeft) {
+            static const char kMessage[] = "thread_storage: a thread started with less than 64 KiB of stack left\n";
+            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+        }
+    }
+    return start.routine(start.argument);
+}
+
+}  // namespace
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
+                              void* argument) noexcept
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    auto* start = static_cast<Start*>(std::malloc(sizeof(Start)));
+    if (start == nullptr)
+        return create(thread, attributes, routine, argument);
+    *start = {routine, argument};
+    return create(thread, attributes, MeasureThenRun, start);
 }
