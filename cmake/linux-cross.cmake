@@ -29,6 +29,7 @@ if(linux_unpacked_loader)
     PATHS ${TEMBREL_UNPACKED_C_LIBRARY}/lib/${linux_triple} ${TEMBREL_UNPACKED_C_LIBRARY}/usr/lib/${linux_triple}
           /usr/${linux_triple}/lib
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH NO_CACHE)
+  string(REGEX REPLACE "/+$" "" unpacked_folder "${unpacked_folder}")
   if(unpacked_folder STREQUAL /usr/${linux_triple}/lib)
     set(TEMBREL_C_LIBRARY_IS_CROSS_COPY yes)
   endif()

@@ -18,11 +18,14 @@ endif()
 # symbols of it to read: Depends names the newest symbol version that the
 # program takes from the C library, which is what it needs of it.
 if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_TEMBREL_PROGRAM_FOR_DEPENDS)
-  execute_process(COMMAND readelf --dyn-syms --wide ${CPACK_TEMBREL_PROGRAM_FOR_DEPENDS}
+  execute_process(COMMAND readelf --dyn-syms --dynamic --wide ${CPACK_TEMBREL_PROGRAM_FOR_DEPENDS}
     OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
   string(REGEX MATCHALL "@GLIBC_[0-9.]+" versions "${symbols}")
-  if(NOT status EQUAL 0 OR NOT versions)
-    message(FATAL_ERROR "readelf found no symbol of the C library in ${CPACK_TEMBREL_PROGRAM_FOR_DEPENDS}")
+  string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]*\\]" needed "${symbols}")
+  list(FILTER needed EXCLUDE REGEX "\\[libc\\.so\\.6\\]")
+  if(NOT status EQUAL 0 OR NOT versions OR needed)
+    message(FATAL_ERROR "readelf found no symbol of the C library in ${CPACK_TEMBREL_PROGRAM_FOR_DEPENDS}, "
+      "or a library besides it, whose package Depends would not name: ${needed}")
   endif()
   list(TRANSFORM versions REPLACE "^@GLIBC_" "")
   list(SORT versions COMPARE NATURAL ORDER DESCENDING)

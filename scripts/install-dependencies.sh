@@ -6,11 +6,9 @@
 # (release, scripts/release.sh) needs, and only what is missing. Run as root.
 #
 # A release, and the tests that make it, change the machine so:
-#   - dpkg learns the architectures of the cross builds (arm64, armhf,
-#     i386, ppc64el, s390x), whose C libraries dpkg-shlibdeps reads;
-#   - the C library for ppc64el and s390x is unpacked, not installed, into
-#     /var/cache/tembrel/c-library/ (unpack_c_libraries says why), and
-#     Debian 11's C library for the glibc 2.28 programs into
+#   - dpkg learns the architectures arm64, armhf and i386, whose C
+#     libraries dpkg-shlibdeps reads for those packages' Depends;
+#   - Debian 11's C library for the glibc 2.28 programs is unpacked into
 #     /var/cache/tembrel/sysroot/ (scripts/glibc-sysroot.sh).
 # The tests run the 32-bit Windows program with Wine's 32-bit loader, itself
 # a 32-bit Linux program (package wine32, of architecture i386), and the
@@ -27,6 +25,9 @@
 #     them is never replaced or removed: then none is added. This comes
 #     before wine32 is installed, whose packages run 32-bit programs as they
 #     are set up;
+#   - dpkg learns the architectures ppc64el and s390x too, whose C library
+#     is unpacked, not installed, into /var/cache/tembrel/c-library/
+#     (unpack_c_libraries says why);
 #   - the name service modules that the tests try the tool against are
 #     downloaded, not installed, into /var/cache/tembrel/name-services/.
 set -eu
@@ -52,7 +53,9 @@ bench_packages="$build_packages $musl_packages $namespace_packages valgrind time
 # of each cross build's target, from which dpkg-shlibdeps works out the
 # package's Depends (CPack finds the programs to hand it with file). The
 # tests run the cross builds with the targets' C++ libraries (above).
-release_architectures="arm64 armhf i386 ppc64el s390x"
+release_architectures="arm64 armhf i386"
+# The tests run ppc64el and s390x programs on their C library, unpacked.
+unpacked_architectures="ppc64el s390x"
 release_packages="$build_packages $musl_packages git groff-base dpkg-dev file wixl msitools faketime rpm
     g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-powerpc64le-linux-gnu g++-s390x-linux-gnu
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libc6:arm64 libc6:armhf libc6:i386 musl-dev:arm64 musl-dev:armhf"
@@ -181,27 +184,37 @@ install_fast_qemu()
 # $unpacked_c_libraries/ARCHITECTURE, never installed: a foreign
 # architecture's C library must be the very version of the machine's own
 # to be installed, and those architectures' builds do not always keep up.
-# The tests run the ppc64el and s390x programs on it. Where the mirror
-# cannot give the version its lists name (its pool can lag its lists for
-# these architectures), there is none, and the tests run on the cross
-# compiler's own copy, of the release's first point release, instead.
+# The tests run the ppc64el and s390x programs on it. Where the lists are
+# older than the mirror, the download is tried once more with them brought
+# up to date. Where the mirror still cannot give the version its lists
+# name (its pool can lag its lists for these architectures), a version
+# unpacked before is kept; where there is none, the tests run on the cross
+# compiler's own copy of the C library, an earlier build than the
+# release's first (2.36-8 for Debian 12, 2.41-11 for 13), without its
+# updates.
 unpacked_c_libraries=/var/cache/tembrel/c-library
 unpack_c_libraries()
 {
     local architecture folder version
-    for architecture in ppc64el s390x; do
+    for architecture in $unpacked_architectures; do
         folder=$unpacked_c_libraries/$architecture
         candidate() { apt-cache policy "libc6:$architecture" | sed -n 's/^ *Candidate: //p' | grep -v '(none)'; }
+        download()
+        {
+            rm -rf "$folder.fetching" && mkdir -p "$folder.fetching" &&
+                (cd "$folder.fetching" && apt-get download -q -o APT::Sandbox::User=root "libc6:$architecture=$version") \
+                    >/dev/null 2>&1
+        }
         version=$(candidate) || { apt_get_update >/dev/null && version=$(candidate); } ||
             { echo "no libc6:$architecture in apt's lists" >&2; return 1; }
         [ "$(cat "$folder/.version" 2>/dev/null)" = "$version" ] && continue
-        rm -rf "$folder" "$folder.fetching"
-        mkdir -p "$folder.fetching"
-        if (cd "$folder.fetching" && apt-get download -q -o APT::Sandbox::User=root "libc6:$architecture=$version") \
-            >"$folder.fetching/download.log" 2>&1; then
+        if download || { apt_get_update >/dev/null && version=$(candidate) && download; }; then
             echo "unpacking libc6:$architecture $version into $folder"
-            dpkg-deb -x "$folder.fetching"/libc6_*.deb "$folder" || return 1
-            echo "$version" >"$folder/.version"
+            dpkg-deb -x "$folder.fetching"/libc6_*.deb "$folder.fetching/root" || return 1
+            echo "$version" >"$folder.fetching/root/.version"
+            rm -rf "$folder" && mv "$folder.fetching/root" "$folder"
+        elif [ -e "$folder/.version" ]; then
+            echo "note: the mirror gives no libc6:$architecture $version; its tests keep $(cat "$folder/.version")"
         else
             echo "note: the mirror gives no libc6:$architecture $version; its tests run on the cross compiler's copy"
         fi
@@ -237,22 +250,27 @@ fetch_name_service_packages()
 # would install for the packages (the packages' own too, where the machine
 # has them), of the versions it would install: what is there already is
 # kept, what apt would no longer install goes. They are for the machine's
-# own architecture, so apt reads only its lists (five times faster than
-# with every architecture the tests add).
+# own architecture, so apt reads only its lists where it can (five times
+# faster than with every architecture the tests add).
 fetch_packages()
 {
-    local folder=$1 wanted file native missing=
+    local folder=$1 plan wanted file options missing=
     shift
-    native=(-o APT::Architectures="$(dpkg --print-architecture)")
     mkdir -p "$folder/partial" || return 1
-    # "Inst NAME [INSTALLED] (VERSION RELEASE [ARCHITECTURE])", apt's plan,
-    # as the file name it downloads (the epoch's colon escaped).
-    wanted=$(apt-get "${native[@]}" -s install --reinstall --no-install-recommends "$@" |
-        awk '/^Inst / {
-                 version = substr($0, index($0, "(") + 1); sub(/ .*/, "", version); gsub(/:/, "%3a", version)
-                 architecture = $NF; gsub(/[][)]/, "", architecture)
-                 print $2 "_" version "_" architecture ".deb"
-             }') || return 1
+    # apt's plan, with the lists of the machine's own architecture alone
+    # where that makes one: where a package of the plan is installed for
+    # another architecture too (Multi-Arch: same), with them all.
+    options=(-o APT::Architectures="$(dpkg --print-architecture)")
+    plan=$(apt-get "${options[@]}" -s install --reinstall --no-install-recommends "$@" 2>/dev/null) ||
+        { options=() && plan=$(apt-get -s install --reinstall --no-install-recommends "$@"); } || return 1
+    # "Inst NAME [INSTALLED] (VERSION RELEASE [ARCHITECTURE])", as the file
+    # name it downloads (the epoch's colon escaped).
+    wanted=$(awk '/^Inst / {
+                      version = substr($0, index($0, "(") + 1); sub(/ .*/, "", version); gsub(/:/, "%3a", version)
+                      architecture = $NF; gsub(/[][)]/, "", architecture)
+                      print $2 "_" version "_" architecture ".deb"
+                  }' <<<"$plan")
+    [ -n "$wanted" ] || return 1
     for file in "$folder"/*.deb; do
         [ -e "$file" ] && ! grep -qxF "${file##*/}" <<<"$wanted" && rm "$file"
     done
@@ -261,7 +279,7 @@ fetch_packages()
     done
     [ -n "$missing" ] || return 0
     echo "downloading for the ${folder##*/} name service tests:$missing"
-    apt_get "${native[@]}" install -q -y --download-only --reinstall --no-install-recommends \
+    apt_get "${options[@]}" install -q -y --download-only --reinstall --no-install-recommends \
         -o Dir::Cache::Archives="$folder" -o APT::Sandbox::User=root "$@" >/dev/null
 }
 
@@ -276,11 +294,10 @@ case "$mode" in
     release)
         add_architectures $release_architectures
         install_missing $release_packages
-        unpack_c_libraries
         "$(dirname "$0")/glibc-sysroot.sh"
         ;;
     test)
-        add_architectures i386 $release_architectures
+        add_architectures $release_architectures $unpacked_architectures
         install_fast_qemu
         runs_32_bit_code || register_emulator
         runs_32_bit_code || { echo "32-bit x86 programs do not run here, even through binfmt_misc" >&2; exit 1; }
