@@ -29,9 +29,13 @@ if [ "$what" = lintian ]; then
     # machine code as text too, and finds a word in three bytes of it now
     # and then, on one architecture or release and not the next ("wtH",
     # "nam"). The tool's texts are its fixed texts, which the tests compare
-    # byte for byte; so that check is left to them.
-    report=$(lintian --allow-root --pedantic --info --display-experimental \
-        --suppress-tags spelling-error-in-binary \
+    # byte for byte; so that check is left to them. Its informational
+    # hardening-no-fortify-functions names a program in which it finds no
+    # fortified call, as where the compiler checked every call it could;
+    # install.hardening asks hardening-check for what the flags in force
+    # can give instead.
+    report=$(lintian --allow-root --pedantic --display-info --display-experimental \
+        --suppress-tags spelling-error-in-binary,hardening-no-fortify-functions \
         --fail-on error,warning,info,pedantic,experimental "$package" 2>&1) ||
         fail "lintian:
 $report"
