@@ -2,6 +2,7 @@
 #include "platform/console.h"
 #include "platform/framework.h"
 #include "platform/sockets.h"
+#include "tests/thread_stack.h"
 
 #include <arpa/inet.h>
 #include <arpa/nameser.h>
@@ -72,15 +73,7 @@ void* MeasureStackThenRun(void* start)
 {
     const ThreadStart begun = *static_cast<ThreadStart*>(start);
     delete static_cast<ThreadStart*>(start);
-    pthread_attr_t attributes;
-    void* lowest = nullptr;
-    std::size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-        pthread_attr_getstack(&attributes, &lowest, &size);
-        pthread_attr_destroy(&attributes);
-    }
-    lastThreadsStackLeft = static_cast<std::size_t>(static_cast<char*>(__builtin_frame_address(0)) -
-                                                    static_cast<char*>(lowest));
+    lastThreadsStackLeft = StackLeftBelowThisFrame();
     return begun.routine(begun.argument);
 }
 

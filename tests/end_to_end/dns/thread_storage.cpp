@@ -4,6 +4,8 @@
 // libraries, it stands between the program and pthread_create; it says on
 // standard error where a thread starts with less than 64 KiB of stack left
 // below its first frame.
+#include "tests/thread_stack.h"
+
 #include <dlfcn.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -28,18 +30,9 @@ void* MeasureThenRun(void* started)
 {
     const Start start = *static_cast<Start*>(started);
     std::free(started);
-    pthread_attr_t attributes;
-    void* lowest = nullptr;
-    std::size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-        pthread_attr_getstack(&attributes, &lowest, &size);
-        pthread_attr_destroy(&attributes);
-        const auto left = static_cast<std::size_t>(static_cast<char*>(__builtin_frame_address(0)) -
-                                                   static_cast<char*>(lowest));
-        if (left < kLeastStackLeft) {
-            static const char kMessage[] = "thread_storage: a thread started with less than 64 KiB of stack left\n";
-            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-        }
+    if (StackLeftBelowThisFrame() < kLeastStackLeft) {
+        static const char kMessage[] = "thread_storage: a thread started with less than 64 KiB of stack left\n";
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
     }
     return start.routine(start.argument);
 }
