@@ -10,9 +10,11 @@
 # names of the rows from the table's text as a reader sees it, and from
 # every file that the table sources as "$cases/FILE": a row in an if, a
 # function, a string or after an exit is a row all the same. So that no
-# row can hide from that reading, a table fails before it runs where a row
-# stands anywhere but at the start of a line, where its command or name is
-# made as it runs, where a file is sourced in any other way, and where a
+# row can hide from that reading, a table fails before it runs where such
+# a word (check..., leave_out) stands anywhere but at the start of a row's
+# line or of a function's definition (after an if, in a substitution, a
+# string or an eval), where a row's command or name is made as it runs,
+# where a file is sourced in any other way or cannot be read, and where a
 # name stands on two rows that run it (an if and its else may hold it
 # twice where all but one of them leave it out). Each row, as it runs,
 # reports once: row_passed ("ok   ..."), row_failed ("FAIL ...") or
@@ -24,13 +26,14 @@
 # process holds it: a row reports while the run is open or not at all. Once
 # the table has ended, however it ended (at its last line, at an exit, an
 # exec or a fault), whatever it left running in its process group is
-# ended, and the run waits until the channel is closed. It passes only
+# ended, and the run waits until the channel is closed: for a minute, then
+# it names what holds the channel open and fails. It passes only
 # where every row named reported exactly once and none failed, no report
 # names a row that the text does not, nothing was left running, no
 # command that does not exist was run (a helper of a part that stopped
 # early) and the table did not end with a status of its own. A status of
-# 77 before any row reported is a skip, the table having said why, which
-# CTest shows as one. A process that a table starts to outlive it (a
+# 77 before any report and with all else well is a skip, the table having
+# said why, which CTest shows as one. A process that a table starts to outlive it (a
 # daemon) closes the channel (3>&-); the runners close it for the tool.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -53,19 +56,30 @@ run_failed() { echo "FAIL $1"; echo "$1" >>"$work/faults"; }
 # where, at a line the reading cannot vouch for (above).
 rows_named_in()
 {
-    local file=$1 line rest verb name number=0 quote="'" cases_folder="${cases:?}"
+    local file=$1 line rest verb name words number=0 quote="'" cases_folder="${cases:?}"
     local setting="^[A-Za-z_][A-Za-z0-9_]*=(\"[^\"]*\"|${quote}[^${quote}]*${quote}|[^[:space:]\"${quote}]+)*[[:space:]]+"
     local row='^(check[A-Za-z0-9_]*|leave_out)[[:space:]]+([^[:space:]]+)'
     local made='^(check|leave_out)[^[:space:](]*[$"'"${quote}"'`]'
-    local hidden='(^|[;&|(){}]|[[:space:]](then|do|else|elif))[[:space:]]*(check[A-Za-z0-9_$]*|leave_out|source)([[:space:]]|$)'
+    # A row's command as a word of its own, wherever it stands: after an
+    # if, a !, a time, a backslash, in a substitution, a string, an eval.
+    local word='(^|[^A-Za-z0-9_./:-])(check[A-Za-z0-9_]*|leave_out)([^A-Za-z0-9_./:-]|$)(.*)'
+    local definition='^(function[[:space:]]+)?check[A-Za-z0-9_]*[[:space:]]*\(\)'
+    local hidden='(^|[;&|(){}`!]|[[:space:]](then|do|else|elif))[[:space:]]*(source|\.)([[:space:]]|$)'
     # shellcheck disable=SC2016  # the texts $cases and ${cases}, not their values
-    local part='^(source|\.)[[:space:]]+"?\$(cases|\{cases(:\?)?\})"?/([^"[:space:]]+)"?[[:space:]]*(#.*)?$'
+    local part='^(source|\.)[[:space:]]+"?\$(cases|\{cases(:\?)?\})"?/([^"[:space:]$`]+)"?[[:space:]]*(#.*)?$'
     local sourcing='^(source|\.)[[:space:]]'
+    [ -f "$file" ] && [ -r "$file" ] || { echo "$file: a table or part that cannot be read"; return 1; }
     while IFS= read -r line || [ -n "$line" ]; do
         number=$((number + 1))
         line=${line#"${line%%[![:space:]]*}"}
         [[ $line == '#'* ]] && continue
+        words=0 rest=$line
+        while [[ $rest =~ $word ]]; do words=$((words + 1)) rest=${BASH_REMATCH[4]}; done
         while [[ $line =~ $setting ]]; do line=${line:${#BASH_REMATCH[0]}}; done
+        if [ "$words" -gt 1 ] || { [ "$words" = 1 ] && ! [[ $line =~ $row || $line =~ $definition || $line =~ $made ]]; }; then
+            echo "$file, line $number: a row that does not stand at the start of its line, or a word that reads as one"
+            return 1
+        fi
         if [[ $line =~ $row ]]; then
             verb=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
             [[ $name =~ ^[A-Za-z0-9_.:-]+$ ]] || { echo "$file, line $number: a row whose name, $name, is not written out"; return 1; }
@@ -82,7 +96,7 @@ rows_named_in()
         fi
         rest=${line#*[[:space:]]}
         [ "$rest" != "$line" ] && [[ $rest =~ $hidden ]] && {
-            echo "$file, line $number: a row or a source that does not stand at the start of its line"
+            echo "$file, line $number: a source that does not stand at the start of its line"
             return 1
         }
     done <"$file"
@@ -101,10 +115,21 @@ processes_in_group()
     done
 }
 
+# Every process but the reader that holds the channel open, with its name.
+channel_holders()
+{
+    local descriptor process
+    for descriptor in /proc/[0-9]*/fd/*; do
+        [ "$(readlink "$descriptor" 2>/dev/null)" = "$work/channel" ] || continue
+        process=${descriptor#/proc/} process=${process%%/*}
+        [ "$process" = "$1" ] || echo "$process ($(cat "/proc/$process/comm" 2>/dev/null))"
+    done | sort -u | paste -sd ' '
+}
+
 # run_table TABLE: runs TABLE's rows and closes the run; the runner's end.
 run_table()
 {
-    local table=$1 status group reader left
+    local table=$1 status group reader left tries
     if ! rows_named_in "$table" >"$work/named"; then
         run_failed "$(tail -n 1 "$work/named"): none of the table's rows ran"
         exit 1
@@ -131,24 +156,46 @@ run_table()
     ) &
     group=$!
     set +m
-    # Ended by hand (Ctrl-C) or by CTest, the table ends with its runner.
-    # shellcheck disable=SC2064  # the group and reader as they are now
-    trap "kill -KILL -- -$group $reader 2>/dev/null; exit 130" INT
-    # shellcheck disable=SC2064
-    trap "kill -KILL -- -$group $reader 2>/dev/null; exit 143" TERM
+    # Ended by hand (Ctrl-C), by CTest or by a closed terminal, the table
+    # ends with its runner.
+    local signal
+    for signal in HUP:129 INT:130 QUIT:131 TERM:143; do
+        # shellcheck disable=SC2064  # the group and reader as they are now
+        trap "kill -KILL -- -$group $reader 2>/dev/null; exit ${signal#*:}" "${signal%:*}"
+    done
     wait "$group"
     status=$?
+    # Held still first: a process that starts another and ends, again and
+    # again, would slip past a count of a group that moves.
+    kill -STOP -- "-$group" 2>/dev/null
     left=$(processes_in_group "$group" | paste -sd ' ')
     [ -n "$left" ] &&
         run_failed "the table left processes running ($left), now ended: a row among them could have reported after the run"
-    while kill -KILL -- "-$group" 2>/dev/null; do :; done
+    # A process that has ended but is not yet reaped stays in its group, so
+    # the group is ended until none of it runs, not until kill finds none.
+    for ((tries = 0; tries < 50; tries++)); do
+        kill -KILL -- "-$group" 2>/dev/null || break
+        [ -z "$(processes_in_group "$group")" ] && break
+        sleep 0.1
+    done
+    [ "$tries" = 50 ] && run_failed "the table's processes could not be ended: $(processes_in_group "$group" | paste -sd ' ')"
     # The channel opened and closed once more, so that the reader has been
     # met by a writer even where the table never opened it.
     : 3<>"$work/channel"
+    for ((tries = 0; tries < 600; tries++)); do
+        kill -0 "$reader" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ "$tries" = 600 ]; then
+        run_failed "the channel is held open a minute after the table ended, by $(channel_holders "$reader"): a process outside the table's group that did not close it (3>&-)"
+        kill -KILL "$reader" 2>/dev/null
+    fi
     wait "$reader"
-    trap - INT TERM
-    if [ "$status" = 77 ]; then
-        grep -qv '^fault ' "$work/reports" && run_failed "the table skipped (77) after rows had reported" || exit 77
+    trap - HUP INT QUIT TERM
+    if [ "$status" = 77 ] && [ ! -s "$work/reports" ] && [ ! -e "$work/faults" ]; then
+        exit 77
+    elif [ "$status" = 77 ]; then
+        run_failed "the table skipped (77) after a report or a fault"
     elif [ "$status" != 0 ]; then
         run_failed "the table ended with status $status"
     fi

@@ -19,7 +19,8 @@ checks=0 failures=0
 # prints LINE (a fixed string), as a line of its own.
 expect()
 {
-    local table=$here/$1 status=$2 line=$3 runner actual
+    local table=$1 status=$2 line=$3 runner actual
+    [[ $table == /* ]] || table=$here/$1
     echo "$1" >>"$work/checked"
     for runner in run_cases compare_with_reference; do
         checks=$((checks + 1))
@@ -67,17 +68,51 @@ expect name_not_written_out.sh           1       "FAIL $here/name_not_written_ou
 expect row_the_table_does_not_name.sh    1       "FAIL hidden: reported, but the table names no such row"
 expect row_reported_twice.sh             1       "FAIL first: reported 2 times"
 expect same_name_on_two_rows.sh          1       "FAIL $here/same_name_on_two_rows.sh: rows that run the same name on two lines, one of which could be lost unseen: first"
-expect row_after_then.sh                 1       "FAIL $here/row_after_then.sh, line 4: a row or a source that does not stand at the start of its line: none of the table's rows ran"
+expect row_after_then.sh                 1       "FAIL $here/row_after_then.sh, line 4: a row that does not stand at the start of its line, or a word that reads as one: none of the table's rows ran"
 expect command_made_as_it_runs.sh        1       "FAIL $here/command_made_as_it_runs.sh, line 5: a row whose command is made as it runs: none of the table's rows ran"
 expect sources_a_part_otherwise.sh       1       "FAIL $here/sources_a_part_otherwise.sh, line 4: a file sourced so that its rows cannot be read, not as \"\$cases/FILE\": none of the table's rows ran"
 expect row_outside_its_process_group.sh  1       "1 passed, 1 failed, 0 left out, 0 never reported, of 2 rows"
 expect row_in_a_process_that_hops.sh     1       "FAIL second$never_reported"
-expect skips_after_a_row.sh              1       "FAIL the table skipped (77) after rows had reported"
+expect skips_after_a_row.sh              1       "FAIL the table skipped (77) after a report or a fault"
 expect rows_in_a_part.sh                 1       "3 passed, 0 failed, 0 left out, 1 never reported, of 4 rows"
 expect rows_in_a_part.sh                 1       "FAIL third$never_reported"
 expect ends_with_a_status.sh             1       "FAIL the table ended with status 3"
 expect calls_a_helper_never_defined.sh  1       "FAIL the table ran a command that does not exist: use_the_test_hosts"
 expect skips.sh                          77      "skipped: on purpose"
+
+# Lines that the reading must refuse, each the second line of a table of
+# its own, after a row: rows where a row does not start the line, words
+# that read as a row's, parts that cannot be read as written.
+# shellcheck disable=SC2016  # lines of a table, not to be expanded here
+lines_refused=(
+    'if ! check_failed_lookup second "gethostbyname failed: 1001" two.test; then :; fi'
+    'while ! check_failed_lookup second "gethostbyname failed: 1001" two.test; do break; done'
+    'time -p check_failed_lookup second "gethostbyname failed: 1001" two.test'
+    "eval 'check_failed_lookup second \"gethostbyname failed: 1001\" two.test'"
+    '\check_failed_lookup second "gethostbyname failed: 1001" two.test'
+    'outcome=$(check_failed_lookup second "gethostbyname failed: 1001" two.test)'
+    '`check_failed_lookup second "gethostbyname failed: 1001" two.test`'
+    'true && check_failed_lookup second "gethostbyname failed: 1001" two.test'
+    '{ check_failed_lookup second "gethostbyname failed: 1001" two.test; }'
+    'check_failed_lookup second "gethostbyname failed: 1001" two.test; leave_out third "twice on a line"'
+    'true; source "$cases/part_that_returns_early.sh"'
+    'source "$cases/$part_named_as_it_runs.sh"'
+    'source "$cases/no_such_part.sh"'
+)
+mkdir "$work/refused"
+for number in "${!lines_refused[@]}"; do
+    table=$work/refused/$number.sh
+    printf '%s\n%s\n' 'check_failed_lookup first "gethostbyname failed: 1001" one.test' \
+        "${lines_refused[number]}" >"$table"
+    cp "$here/part_that_returns_early.sh" "$work/refused"
+    case ${lines_refused[number]} in
+        *no_such_part*) why="$work/refused/no_such_part.sh: a table or part that cannot be read" ;;
+        *part_named_as_it_runs*) why="$table, line 2: a file sourced so that its rows cannot be read, not as \"\$cases/FILE\"" ;;
+        *source*) why="$table, line 2: a source that does not stand at the start of its line" ;;
+        *) why="$table, line 2: a row that does not stand at the start of its line, or a word that reads as one" ;;
+    esac
+    expect "$table" 1 "FAIL $why: none of the table's rows ran"
+done
 
 # Every table here, but for the stand-ins, the expected output's header
 # and the part that a table sources.
