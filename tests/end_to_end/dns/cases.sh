@@ -116,6 +116,7 @@ tool=(env --block-signal "${plain_tool[@]}")
 within=5 check_failed_lookup stall_under_a_parent_that_blocks_signals "gethostbyname failed: 1002" stalled.tembrel.test
 tool=(env --ignore-signal "${plain_tool[@]}")
 within=5 check_failed_lookup stall_under_a_parent_that_ignores_signals "gethostbyname failed: 1002" stalled.tembrel.test
+tool=("${plain_tool[@]}")
 
 # A sandbox that refuses statx, as an older kernel or seccomp profile does,
 # with either answer: a stall still ends.
@@ -132,6 +133,7 @@ elif [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ]; then
 else
     within=5 check_failed_lookup stall_where_statx_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi
+tool=("${plain_tool[@]}")
 
 # Nor does one that refuses fstat: the watcher asks for the inode with the
 # C library's own fstat, which asks the kernel as the loader does.
@@ -155,6 +157,7 @@ elif ! starts_without_fstat; then
 else
     within=5 check_failed_lookup stall_where_fstat_is_refused "gethostbyname failed: 1002" stalled.tembrel.test
 fi
+tool=("${plain_tool[@]}")
 
 # An address space of 10,000 KiB, a fraction of it what the tool needs, has
 # room for the watcher too. valgrind and qemu-user need far more for
@@ -162,23 +165,23 @@ fi
 if [ -z "${TEMBREL_RUNS_UNDER:-}" ]; then
     tool=(prlimit --as=$((10000 * 1024)) -- "${plain_tool[@]}")
     within=5 check_failed_lookup stall_in_a_small_address_space "gethostbyname failed: 1002" stalled.tembrel.test
-    tool=("${plain_tool[@]}")
 else
     leave_out stall_in_a_small_address_space "$TEMBREL_RUNS_UNDER needs more address space itself"
 fi
+tool=("${plain_tool[@]}")
 
 # Much thread-local storage that no module declares: the C library's
 # reserve for modules loaded later, raised by its tunable, to sizes that
 # left a stack only a few KiB, and in a small address space too; with a
-# preloaded library's storage besides. The watcher has its 64 KiB, and a
-# stall still ends.
+# preloaded library's storage besides; once in hexadecimal, which the C
+# library reads too. The watcher has its 64 KiB, and a stall still ends.
 if [ -n "$without_preloading" ]; then
     leave_out stall_with_much_thread_local_storage "$without_preloading"
     leave_out stall_with_a_reserve_raised_far "$without_preloading"
 else
     under_storage 56064 56064 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=60000
     within=5 check_failed_lookup stall_with_much_thread_local_storage "gethostbyname failed: 1002" stalled.tembrel.test
-    under_storage 56064 56064 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=158100
+    under_storage 56064 56064 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=0x26994
     within=5 check_failed_lookup stall_with_a_reserve_raised_far "gethostbyname failed: 1002" stalled.tembrel.test
     tool=("${plain_tool[@]}")
 fi
