@@ -88,7 +88,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -117,6 +116,8 @@ constexpr std::size_t kWatcherStack = 64 * 1024;
 // modules loaded later (some 2 KiB, some 5 KiB at most) and the thread's
 // descriptor (some 2 KiB).
 constexpr std::size_t kLibraryReserve = 16 * 1024;
+// More than any reserve a program could start with on a 32-bit system.
+constexpr unsigned long long kLargestReserve = 1024 * 1024 * 1024;
 
 // A field of the resolver's state as it is now, which the thread that
 // resolves may be writing: each is a single aligned word.
@@ -280,15 +281,24 @@ int OpenWakeUp()
     return wakeUp;
 }
 
+// The thread-local storage of the loaded modules, as the C library lays
+// it out: each block at its alignment, after the others.
+struct ThreadStorageSize {
+    std::size_t blocks = 0;
+    std::size_t largestAlignment = 1;
+};
+
 // Adds the thread-local storage that a loaded module declares (its PT_TLS
-// segment, rounded up to its alignment) to the size_t at TOTAL.
+// segment, rounded up to its alignment) to the ThreadStorageSize at TOTAL.
 int AddThreadStorage(dl_phdr_info* module, std::size_t /*size*/, void* total)
 {
+    auto& storage = *static_cast<ThreadStorageSize*>(total);
     for (ElfW(Half) index = 0; index < module->dlpi_phnum; ++index) {
         const ElfW(Phdr)& segment = module->dlpi_phdr[index];
         if (segment.p_type == PT_TLS) {
             const std::size_t alignment = std::max<std::size_t>(segment.p_align, 1);
-            *static_cast<std::size_t*>(total) += (segment.p_memsz + alignment - 1) / alignment * alignment;
+            storage.blocks += (segment.p_memsz + alignment - 1) / alignment * alignment;
+            storage.largestAlignment = std::max(storage.largestAlignment, alignment);
         }
     }
     return 0;
@@ -296,30 +306,32 @@ int AddThreadStorage(dl_phdr_info* module, std::size_t /*size*/, void* total)
 
 // The reserve for modules loaded later that GLIBC_TUNABLES asks of the C
 // library beyond its own (glibc.rtld.optional_static_tls), which no module
-// declares: "NAME=VALUE:NAME=VALUE...".
+// declares: "NAME=VALUE:NAME=VALUE...". Read as the C library reads it
+// (blanks, a sign, 0x for hexadecimal, 0 for octal), the largest where it
+// is named twice; no more than kLargestReserve, so that the sum stays a size.
 std::size_t ReserveAskedFor()
 {
     constexpr std::string_view kName = "glibc.rtld.optional_static_tls=";
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     std::string_view rest = tunables != nullptr ? tunables : "";
-    std::size_t reserve = 0;
+    unsigned long long reserve = 0;
     while (!rest.empty()) {
         const std::string_view tunable = rest.substr(0, rest.find(':'));
         if (tunable.substr(0, kName.size()) == kName)
-            std::from_chars(tunable.data() + kName.size(), tunable.data() + tunable.size(), reserve);
+            reserve = std::max(reserve, std::strtoull(tunable.data() + kName.size(), nullptr, 0));
         rest.remove_prefix(std::min(tunable.size() + 1, rest.size()));
     }
-    return reserve;
+    return static_cast<std::size_t>(std::min<unsigned long long>(reserve, kLargestReserve));
 }
 
 // The thread's own storage, which the C library places on its stack: every
-// loaded module's thread-local storage, the reserve asked for, and the
-// C library's own.
+// loaded module's thread-local storage, aligned, the reserve asked for, and
+// the C library's own.
 std::size_t ThreadStorage()
 {
-    std::size_t storage = kLibraryReserve + ReserveAskedFor();
-    dl_iterate_phdr(AddThreadStorage, &storage);
-    return storage;
+    ThreadStorageSize modules;
+    dl_iterate_phdr(AddThreadStorage, &modules);
+    return modules.blocks + modules.largestAlignment + kLibraryReserve + ReserveAskedFor();
 }
 
 // Starts WATCH with every signal blocked, since a thread starts with the
@@ -330,7 +342,8 @@ std::size_t ThreadStorage()
 // beside that storage, less than its own start of a thread needs on some
 // systems, and a stack as large as its usual one takes address space that
 // the lookup may need. Where the C library keeps more than was reckoned,
-// it refuses the stack (EINVAL), and twice that is asked, and so on.
+// it refuses the stack (EINVAL), and twice that is asked, and so on while
+// a size can hold it.
 bool StartThread(pthread_t* thread, void* (*watch)(void*), void* argument)
 {
     sigset_t every;
@@ -342,7 +355,7 @@ bool StartThread(pthread_t* thread, void* (*watch)(void*), void* argument)
     int failure = pthread_attr_init(&attributes);
     if (failure == 0) {
         failure = EINVAL;
-        for (std::size_t size = kWatcherStack + ThreadStorage(); failure == EINVAL; size *= 2) {
+        for (std::size_t size = kWatcherStack + ThreadStorage(); failure == EINVAL && size < SIZE_MAX / 2; size *= 2) {
             failure = pthread_attr_setstacksize(&attributes, size);
             if (failure == 0)
                 failure = pthread_create(thread, &attributes, watch, argument);
