@@ -5,7 +5,7 @@
 # The program needs no symbol newer than the oldest C library it is for
 # (doc/installing.md), so one program runs on every glibc Linux from 2.28
 # up. The C++ headers stay the compiler's own; the C headers, start files
-# and C library are the sysroot's.
+# and C library are the sysroot's alone.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${glibc_compiler_prefix}gcc)
 set(CMAKE_CXX_COMPILER ${glibc_compiler_prefix}g++)
@@ -44,11 +44,24 @@ set(glibc_library_folders
 set(CMAKE_EXE_LINKER_FLAGS_INIT ${glibc_library_folders})
 set(CMAKE_SHARED_LINKER_FLAGS_INIT ${glibc_library_folders})
 set(CMAKE_MODULE_LINKER_FLAGS_INIT ${glibc_library_folders})
+# A cross gcc searches the headers of its own C library, the machine's
+# cross copy of a newer glibc, before the sysroot's: so no folder is
+# searched but these, in gcc's order: the C++ headers, which include the C
+# headers after them, gcc's own (stddef.h and the like), then the
+# sysroot's.
+include(${CMAKE_CURRENT_LIST_DIR}/header_folders.cmake)
+compiler_header_folders(${CMAKE_CXX_COMPILER} glibc_cxx_include_folders gcc_include_folder)
+set(glibc_include_folders ${gcc_include_folder}
+  ${TEMBREL_GLIBC_SYSROOT}/usr/include/${glibc_triple} ${TEMBREL_GLIBC_SYSROOT}/usr/include)
+list(TRANSFORM glibc_include_folders PREPEND "-isystem ")
+list(JOIN glibc_include_folders " " glibc_c_includes)
+list(TRANSFORM glibc_cxx_include_folders PREPEND "-isystem ")
+list(JOIN glibc_cxx_include_folders " " glibc_cxx_includes)
 # glibc before 2.34 has no third level of fortified calls; asked for it,
 # its headers give the second without a word. Level 2 is asked, and
 # checked (tests/CMakeLists.txt reads the level from these flags).
-set(CMAKE_C_FLAGS_INIT "-D_FORTIFY_SOURCE=2")
-set(CMAKE_CXX_FLAGS_INIT "-D_FORTIFY_SOURCE=2")
+set(CMAKE_C_FLAGS_INIT "-nostdinc ${glibc_c_includes} -D_FORTIFY_SOURCE=2")
+set(CMAKE_CXX_FLAGS_INIT "-nostdinc ${glibc_cxx_includes} ${glibc_c_includes} -D_FORTIFY_SOURCE=2")
 
 # The tests run the program under the sysroot's own loader with the
 # sysroot's libraries (tests/glibc_sysroot.cmake), under qemu-user for

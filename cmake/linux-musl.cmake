@@ -39,12 +39,8 @@ endif()
 # The C++ header folders, in gcc's order, go first: their headers include
 # the C headers that follow them, musl's, then gcc's own (stddef.h and the
 # like). No folder of the machine's C library is searched.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -xc++ -E -v /dev/null
-  OUTPUT_QUIET ERROR_VARIABLE search_report)
-string(REGEX MATCH "#include <...> search starts here:\n(.*)End of search list" search_list "${search_report}")
-string(REGEX MATCHALL "[^ \n]*c\\+\\+[^ \n]*" cxx_include_dirs "${CMAKE_MATCH_1}")
-execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=include
-  OUTPUT_VARIABLE gcc_include_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+include(${CMAKE_CURRENT_LIST_DIR}/header_folders.cmake)
+compiler_header_folders(${CMAKE_CXX_COMPILER} cxx_include_dirs gcc_include_dir)
 
 set(musl_c_includes "-isystem ${CMAKE_CURRENT_LIST_DIR}/musl_shim -isystem /usr/include/${musl_triple} -isystem ${gcc_include_dir}")
 list(TRANSFORM cxx_include_dirs PREPEND "-isystem ")
