@@ -17,7 +17,17 @@ if(NOT TEMBREL_GLIBC_SYSROOT)
 endif()
 set(TEMBREL_GLIBC_SYSROOT ${TEMBREL_GLIBC_SYSROOT} CACHE PATH "The Debian 11 sysroot the tool is built against")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TEMBREL_GLIBC_SYSROOT)
-if(NOT EXISTS ${TEMBREL_GLIBC_SYSROOT}/usr/include/${glibc_triple}/gnu/libc-version.h)
+# Debian's own packages of the C library keep it in the multiarch folders;
+# the cross toolchain's packages (ppc64el and s390x) under usr/TRIPLE.
+if(EXISTS ${TEMBREL_GLIBC_SYSROOT}/usr/${glibc_triple}/include)
+  set(glibc_include_folders ${TEMBREL_GLIBC_SYSROOT}/usr/${glibc_triple}/include)
+  set(glibc_library_folders ${TEMBREL_GLIBC_SYSROOT}/usr/${glibc_triple}/lib)
+else()
+  set(glibc_include_folders ${TEMBREL_GLIBC_SYSROOT}/usr/include/${glibc_triple} ${TEMBREL_GLIBC_SYSROOT}/usr/include)
+  set(glibc_library_folders ${TEMBREL_GLIBC_SYSROOT}/usr/lib/${glibc_triple} ${TEMBREL_GLIBC_SYSROOT}/lib/${glibc_triple})
+endif()
+list(GET glibc_include_folders 0 glibc_headers)
+if(NOT EXISTS ${glibc_headers}/gnu/libc-version.h)
   message(FATAL_ERROR "${TEMBREL_GLIBC_SYSROOT} is not a Debian 11 sysroot: make it with scripts/glibc-sysroot.sh "
     "(scripts/install-dependencies.sh does)")
 endif()
@@ -39,11 +49,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # folders before the sysroot's, and would link the machine's C library
 # without a word: -B and -L put the sysroot's first (-Wl,-t lists what a
 # link takes).
-set(glibc_library_folders
-  "-B${TEMBREL_GLIBC_SYSROOT}/usr/lib/${glibc_triple} -L${TEMBREL_GLIBC_SYSROOT}/usr/lib/${glibc_triple} -L${TEMBREL_GLIBC_SYSROOT}/lib/${glibc_triple}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT ${glibc_library_folders})
-set(CMAKE_SHARED_LINKER_FLAGS_INIT ${glibc_library_folders})
-set(CMAKE_MODULE_LINKER_FLAGS_INIT ${glibc_library_folders})
+list(GET glibc_library_folders 0 glibc_start_files)
+list(TRANSFORM glibc_library_folders PREPEND "-L" OUTPUT_VARIABLE glibc_link_folders)
+list(JOIN glibc_link_folders " " glibc_link_folders)
+set(glibc_link_folders "-B${glibc_start_files} ${glibc_link_folders}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT ${glibc_link_folders})
+set(CMAKE_SHARED_LINKER_FLAGS_INIT ${glibc_link_folders})
+set(CMAKE_MODULE_LINKER_FLAGS_INIT ${glibc_link_folders})
 # A cross gcc searches the headers of its own C library, the machine's
 # cross copy of a newer glibc, before the sysroot's: so no folder is
 # searched but these, in gcc's order: the C++ headers, which include the C
@@ -51,8 +63,7 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT ${glibc_library_folders})
 # sysroot's.
 include(${CMAKE_CURRENT_LIST_DIR}/header_folders.cmake)
 compiler_header_folders(${CMAKE_CXX_COMPILER} glibc_cxx_include_folders gcc_include_folder)
-set(glibc_include_folders ${gcc_include_folder}
-  ${TEMBREL_GLIBC_SYSROOT}/usr/include/${glibc_triple} ${TEMBREL_GLIBC_SYSROOT}/usr/include)
+list(PREPEND glibc_include_folders ${gcc_include_folder})
 list(TRANSFORM glibc_include_folders PREPEND "-isystem ")
 list(JOIN glibc_include_folders " " glibc_c_includes)
 list(TRANSFORM glibc_cxx_include_folders PREPEND "-isystem ")
@@ -68,9 +79,10 @@ set(CMAKE_CXX_FLAGS_INIT "-nostdinc ${glibc_cxx_includes} ${glibc_c_includes} -D
 # another architecture.
 set(TEMBREL_DEBIAN_ARCHITECTURE ${glibc_debian_architecture})
 set(TEMBREL_GLIBC_TRIPLE ${glibc_triple})
-set(TEMBREL_GLIBC_LOADER ${glibc_loader})
+list(GET glibc_library_folders -1 TEMBREL_GLIBC_LIBRARIES)
+set(TEMBREL_GLIBC_LOADER ${TEMBREL_GLIBC_LIBRARIES}/${glibc_loader})
 set(TEMBREL_GLIBC_EMULATOR ${glibc_emulator})
 # How a build's own checks run a program: with the sysroot's loader and
 # libraries, through the emulator where there is one.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${glibc_emulator}
-  ${TEMBREL_GLIBC_SYSROOT}/${glibc_loader} --library-path ${TEMBREL_GLIBC_SYSROOT}/lib/${glibc_triple})
+  ${TEMBREL_GLIBC_LOADER} --library-path ${TEMBREL_GLIBC_LIBRARIES})

@@ -3,7 +3,8 @@
 #
 # Makes the Debian 11 (bullseye) sysroots that the linux-glibc presets
 # build against, one folder per architecture under FOLDER (default
-# /var/cache/tembrel/sysroot): bullseye-amd64 and bullseye-arm64. Each
+# /var/cache/tembrel/sysroot): bullseye-amd64, bullseye-arm64,
+# bullseye-ppc64el and bullseye-s390x. Each
 # package of cmake/glibc_sysroot/bullseye.lock is fetched by its exact
 # version through an apt configuration of this script's own (its own
 # sources, lists and cache under FOLDER/apt: the machine's apt lists and
@@ -23,6 +24,16 @@ top=${1:-/var/cache/tembrel/sysroot}
 mirror=${TEMBREL_SYSROOT_MIRROR:-http://deb.debian.org/debian}
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 architectures=$(awk '!/^#/ && NF { print $1 }' "$lock" | sort -u)
+# A package written PACKAGE:all is of architecture all; the others are of
+# their sysroot's, and apt is told of those architectures alone.
+apt_architectures=$(awk '!/^#/ && NF && $2 !~ /:/ { print $1 }' "$lock" | sort -u)
+# The file that a package of the lock file is kept in, fetched.
+package_file()
+{
+    local architecture=$1 package=$2 version=$3
+    case $package in *:*) architecture=${package#*:} package=${package%%:*} ;; esac
+    echo "$apt/downloads/${package}_${version#*:}_$architecture.deb"
+}
 
 # Each sysroot records the lock file it was made from.
 up_to_date()
@@ -50,7 +61,7 @@ echo "deb [signed-by=$keyring] $mirror bullseye main" >"$apt/sources.list"
     echo "Dir::Cache::Archives \"$apt/archives\";"
     echo "APT::Architecture \"amd64\";"
     # shellcheck disable=SC2086  # one word per architecture
-    echo "APT::Architectures { $(printf '"%s"; ' $architectures)};"
+    echo "APT::Architectures { $(printf '"%s"; ' $apt_architectures)};"
     echo "APT::Sandbox::User \"root\";"
 } >"$apt/apt.conf"
 mkdir -p "$apt/no-parts"
@@ -62,19 +73,20 @@ apt-get update -q -o Debug::NoLocking=1 >"$apt/update.log" 2>&1 ||
 missing= failures=0
 while read -r architecture package version sha256; do
     case $architecture in '#'* | '') continue ;; esac
-    file=$apt/downloads/${package}_${version#*:}_$architecture.deb
+    file=$(package_file "$architecture" "$package" "$version")
+    case $package in *:*) wanted=$package=$version ;; *) wanted=$package:$architecture=$version ;; esac
     if [ ! -f "$file" ] || [ "$(sha256sum <"$file" | cut -d' ' -f1)" != "$sha256" ]; then
         # apt names the file with the epoch's colon escaped: fetched alone
         # into a folder of its own, it is renamed to the name above.
         rm -rf "$file" "$apt/fetching"
         mkdir "$apt/fetching"
-        (cd "$apt/fetching" && apt-get download -q -o Debug::NoLocking=1 "$package:$architecture=$version") \
-            >>"$apt/download.log" 2>&1 || { missing="$missing $package:$architecture=$version"; continue; }
+        (cd "$apt/fetching" && apt-get download -q -o Debug::NoLocking=1 "$wanted") \
+            >>"$apt/download.log" 2>&1 || { missing="$missing $wanted"; continue; }
         mv "$apt/fetching"/*.deb "$file"
     fi
     actual=$(sha256sum <"$file" | cut -d' ' -f1)
     if [ "$actual" != "$sha256" ]; then
-        echo "$0: $package:$architecture $version has SHA-256 $actual, not the $sha256 of $lock" >&2
+        echo "$0: $wanted has SHA-256 $actual, not the $sha256 of $lock" >&2
         failures=$((failures + 1))
     fi
 done <"$lock"
@@ -92,7 +104,7 @@ for architecture in $architectures; do
     mkdir -p "$sysroot"
     while read -r listed package version _; do
         [ "$listed" = "$architecture" ] || continue
-        dpkg-deb -x "$apt/downloads/${package}_${version#*:}_$architecture.deb" "$sysroot"
+        dpkg-deb -x "$(package_file "$architecture" "$package" "$version")" "$sysroot"
     done <"$lock"
     # An absolute link /lib/x86_64-linux-gnu/libm.so.6 (libm.so, say)
     # becomes one relative to where it sits, so that it stays in the sysroot.

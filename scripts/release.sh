@@ -3,11 +3,10 @@
 #
 # Makes a release in dist/: the source tarball tembrel-VERSION.tar.gz, the
 # Debian packages for amd64, arm64, armhf, i386, ppc64el and s390x, the
-# static musl programs
-# tembrel-VERSION-linux-x86_64-musl, -linux-arm64-musl and -linux-armhf-musl
-# for containers, the RPMs and tarballs for every glibc Linux (x86_64 and
-# arm64, from the linux-glibc presets, built against Debian 11's C
-# library), the Windows zips and
+# static musl programs tembrel-VERSION-linux-x86_64-musl, -linux-arm64-musl
+# and -linux-armhf-musl for containers, the RPMs and tarballs for every
+# glibc Linux (x86_64, arm64, ppc64le and s390x, from the linux-glibc
+# presets, built against Debian 11's C library), the Windows zips and
 # installers (.msi) for 64-bit and 32-bit Windows, and SHA256SUMS over
 # them. Run as root on Debian 12 or 13: it first installs what it needs.
 #
@@ -95,6 +94,8 @@ build linux-ppc64el DEB
 build linux-s390x DEB
 build linux-glibc-x86_64 RPM
 build linux-glibc-arm64 RPM
+build linux-glibc-ppc64le RPM
+build linux-glibc-s390x RPM
 build windows-x64 ZIP
 build windows-x86 ZIP
 
@@ -112,8 +113,8 @@ build_musl linux-musl-arm64 linux-arm64-musl
 build_musl linux-musl-armhf linux-armhf-musl
 
 # The tarballs for any glibc distribution, from the same builds as the RPMs.
-for build_and_name in linux-glibc-x86_64:x86_64 linux-glibc-arm64:arm64; do
-    (cd "$work/$name" && packaging/linux_tarball.sh "build/${build_and_name%%:*}" "$dist/$name-linux-${build_and_name#*:}.tar.gz")
+for architecture in x86_64 arm64 ppc64le s390x; do
+    (cd "$work/$name" && packaging/linux_tarball.sh "build/linux-glibc-$architecture" "$dist/$name-linux-$architecture.tar.gz")
 done
 
 (cd "$dist" && sha256sum -- *.tar.gz *.deb *.rpm *-musl *.zip *.msi >SHA256SUMS)

@@ -28,32 +28,54 @@ target_link_options(waiting_name_service PRIVATE -Wl,--as-needed)
 
 # The sysroot's glibc version, which the start-up report names when its
 # loader runs the program.
-file(GLOB sysroot_libc RELATIVE ${TEMBREL_GLIBC_SYSROOT}/lib/${TEMBREL_GLIBC_TRIPLE}
-  ${TEMBREL_GLIBC_SYSROOT}/lib/${TEMBREL_GLIBC_TRIPLE}/libc-*.so)
+file(GLOB sysroot_libc RELATIVE ${TEMBREL_GLIBC_LIBRARIES} ${TEMBREL_GLIBC_LIBRARIES}/libc-*.so)
 string(REGEX REPLACE "^libc-(.*)\\.so$" "\\1" sysroot_glibc_version "${sysroot_libc}")
 
-# The program, run two ways: by the sysroot's loader, with the sysroot's
-# libraries after any the caller names in LD_LIBRARY_PATH (which the
-# loader's --library-path would otherwise replace); and as this machine
-# runs it, with its own C library.
-set(on_old_glibc ${CMAKE_CURRENT_BINARY_DIR}/on_glibc_${sysroot_glibc_version}/tembrel)
-set(sysroot_libraries ${TEMBREL_GLIBC_SYSROOT}/lib/${TEMBREL_GLIBC_TRIPLE})
-file(GENERATE OUTPUT ${on_old_glibc}
-  CONTENT "#!/bin/sh\nexec ${TEMBREL_GLIBC_EMULATOR} ${TEMBREL_GLIBC_SYSROOT}/${TEMBREL_GLIBC_LOADER} --library-path \"\${LD_LIBRARY_PATH:+\$LD_LIBRARY_PATH:}${sysroot_libraries}\" \"$<TARGET_FILE:tembrel>\" \"$@\"\n"
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-if(TEMBREL_GLIBC_EMULATOR)
-  set(on_machine_glibc ${CMAKE_CURRENT_BINARY_DIR}/on_machine_glibc/tembrel)
-  file(GENERATE OUTPUT ${on_machine_glibc}
-    CONTENT "#!/bin/sh\nexec ${TEMBREL_GLIBC_EMULATOR} \"$<TARGET_FILE:tembrel>\" \"$@\"\n"
+# The program, run two ways: by the sysroot's loader and libraries; and as
+# this machine runs it, with its own C library, which for another
+# architecture is the one dpkg installed for it (libc6:arm64), found by
+# qemu-user where the program names its loader, or where none is
+# installed (ppc64el, s390x) the one unpacked for it.
+# A wrapper runs the program under the emulator, if any, and with LOADER,
+# if named, which takes the folders LIBRARIES after any the caller names in
+# LD_LIBRARY_PATH (its --library-path would otherwise replace them).
+function(glibc_wrapper wrapper loader libraries)
+  set(run ${TEMBREL_GLIBC_EMULATOR})
+  if(loader)
+    list(APPEND run ${loader} --library-path "\"\${LD_LIBRARY_PATH:+\$LD_LIBRARY_PATH:}${libraries}\"")
+  endif()
+  list(JOIN run " " run)
+  file(GENERATE OUTPUT ${wrapper}
+    CONTENT "#!/bin/sh\nexec ${run} \"$<TARGET_FILE:tembrel>\" \"$@\"\n"
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  set(emulated_environment TEMBREL_RUNS_UNDER=qemu-user)
+endfunction()
+set(on_old_glibc ${CMAKE_CURRENT_BINARY_DIR}/on_glibc_${sysroot_glibc_version}/tembrel)
+glibc_wrapper(${on_old_glibc} ${TEMBREL_GLIBC_LOADER} ${TEMBREL_GLIBC_LIBRARIES})
+# How the install checks run an installed program on this machine.
+set(machine_runner ${TEMBREL_GLIBC_EMULATOR})
+set(emulated_environment)
+if(TEMBREL_GLIBC_EMULATOR)
+  get_filename_component(loader_name ${TEMBREL_GLIBC_LOADER} NAME)
+  set(machine_loader)
+  set(machine_libraries)
+  if(NOT EXISTS /usr/lib/${TEMBREL_GLIBC_TRIPLE}/${loader_name})
+    include(${PROJECT_SOURCE_DIR}/cmake/unpacked_c_library.cmake)
+    unpacked_c_library(${TEMBREL_DEBIAN_ARCHITECTURE} ${TEMBREL_GLIBC_TRIPLE} ${loader_name}
+      machine_loader machine_libraries machine_is_cross_copy)
+    list(APPEND machine_runner ${machine_loader} --library-path ${machine_libraries})
+    if(machine_is_cross_copy)
+      set(emulated_environment TEMBREL_C_LIBRARY_IS_CROSS_COPY=yes)
+    endif()
+  endif()
+  set(on_machine_glibc ${CMAKE_CURRENT_BINARY_DIR}/on_machine_glibc/tembrel)
+  glibc_wrapper(${on_machine_glibc} "${machine_loader}" "${machine_libraries}")
+  list(APPEND emulated_environment TEMBREL_RUNS_UNDER=qemu-user)
 else()
   set(on_machine_glibc $<TARGET_FILE:tembrel>)
-  set(emulated_environment)
 endif()
 
 add_test(NAME glibc.symbol_ceiling
-  COMMAND ${install_checks}/check_symbol_ceiling.sh $<TARGET_FILE:tembrel> ${TEMBREL_GLIBC_SYSROOT} 2.28)
+  COMMAND ${install_checks}/check_symbol_ceiling.sh $<TARGET_FILE:tembrel> ${TEMBREL_GLIBC_LIBRARIES} 2.28)
 
 set(with_dns ${end_to_end}/dns/with_dns.sh ${dns_responder} $<TARGET_FILE:waiting_name_service>
     ${refuse_system_call})
@@ -85,18 +107,19 @@ add_test(NAME install.destdir COMMAND ${install_checks}/check_install.sh ${PROJE
 add_test(NAME install.hardening COMMAND ${install_checks}/check_install.sh ${PROJECT_BINARY_DIR} hardening 2)
 set_tests_properties(install.destdir install.hardening PROPERTIES SKIP_RETURN_CODE 77)
 if(TEMBREL_GLIBC_EMULATOR)
-  set_tests_properties(install.destdir PROPERTIES ENVIRONMENT "TEMBREL_EMULATOR=${TEMBREL_GLIBC_EMULATOR}")
+  list(JOIN machine_runner " " machine_runner_words)
+  set_tests_properties(install.destdir PROPERTIES ENVIRONMENT "TEMBREL_EMULATOR=${machine_runner_words}")
 endif()
 
 # The RPM: its fields and files, rpmlint, and installed into an empty root.
 add_test(NAME install.rpm
   COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/linux
-          ${install_checks}/check_rpm.sh ${PROJECT_BINARY_DIR} ${CMAKE_SYSTEM_PROCESSOR} ${TEMBREL_GLIBC_EMULATOR})
+          ${install_checks}/check_rpm.sh ${PROJECT_BINARY_DIR} ${CMAKE_SYSTEM_PROCESSOR} ${machine_runner})
 set_tests_properties(install.rpm PROPERTIES SKIP_RETURN_CODE 77)
 
 # The tarball for any glibc distribution, unpacked and run.
 add_test(NAME install.tarball
   COMMAND ${end_to_end}/in_namespace.sh ${end_to_end}/linux
           ${install_checks}/check_tarball.sh ${PROJECT_BINARY_DIR}
-          tembrel-${PROJECT_VERSION}-linux-${TEMBREL_TARBALL_ARCHITECTURE} ${TEMBREL_GLIBC_EMULATOR})
+          tembrel-${PROJECT_VERSION}-linux-${TEMBREL_TARBALL_ARCHITECTURE} ${machine_runner})
 set_tests_properties(install.tarball PROPERTIES SKIP_RETURN_CODE 77)

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# usage: check_symbol_ceiling.sh TOOL SYSROOT CEILING
+# usage: check_symbol_ceiling.sh TOOL LIBRARIES CEILING
 #
 # The program of a linux-glibc preset starts on every GNU C Library from
 # CEILING up: no symbol it takes from a library has a version newer than
 # GLIBC_CEILING, and it takes none from the C++ runtime or gcc's library
 # (no GLIBCXX_, CXXABI_ or GCC_ version). The libraries it names (NEEDED)
 # are the C library's own: libc.so.6, the loader it names, and
-# libpthread.so.0 where SYSROOT's glibc has one. A symbol over the ceiling
+# libpthread.so.0 where the glibc in the folder LIBRARIES has one. A symbol over the ceiling
 # is named with its version. Then the same check must fail on a program of
 # this machine's C library (2.34 or newer), naming __libc_start_main: a
 # check that cannot fail would prove nothing.
 set -u
-tool=$1 sysroot=$2 ceiling=$3
+tool=$1 libraries=$2 ceiling=$3
 command -v objdump >/dev/null && command -v readelf >/dev/null ||
     { echo "skipped: objdump and readelf (binutils) are not installed"; exit 77; }
 
@@ -38,7 +38,7 @@ offences()
             }'
     loader=$(readelf -l "$program" | sed -n 's/.*Requesting program interpreter: \(.*\)\]/\1/p')
     allowed="libc.so.6 ${loader##*/}"
-    ls "$sysroot"/lib/*/libpthread.so.0 >/dev/null 2>&1 && allowed="$allowed libpthread.so.0"
+    [ -e "$libraries/libpthread.so.0" ] && allowed="$allowed libpthread.so.0"
     readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
         while read -r library; do
             case " $allowed " in *" $library "*) ;; *) echo "$library (NEEDED, not the C library)" ;; esac

@@ -41,8 +41,9 @@ source=$(ls -d "$second"/tembrel-*/)
 
 # The RPMs and glibc tarballs are part of what is compared.
 listed=$(awk '{ print $2 }' "$first/dist/SHA256SUMS")
-for pattern in 'tembrel-*-1.x86_64.rpm' 'tembrel-*-1.aarch64.rpm' \
-    'tembrel-*-linux-x86_64.tar.gz' 'tembrel-*-linux-arm64.tar.gz'; do
+for pattern in 'tembrel-*-1.x86_64.rpm' 'tembrel-*-1.aarch64.rpm' 'tembrel-*-1.ppc64le.rpm' 'tembrel-*-1.s390x.rpm' \
+    'tembrel-*-linux-x86_64.tar.gz' 'tembrel-*-linux-arm64.tar.gz' 'tembrel-*-linux-ppc64le.tar.gz' \
+    'tembrel-*-linux-s390x.tar.gz'; do
     found=no
     for file in $listed; do
         # shellcheck disable=SC2254  # the pattern is meant to match
