@@ -4,10 +4,17 @@
 # Installs what the tests need, builds the tool, and runs every test: the
 # release build (with both Windows programs run from their zips under Wine,
 # and valgrind's memcheck), the cross builds under qemu-user, the static
-# musl programs, the release made twice, the same tests under the
-# sanitizers, and a bounded fuzzing run. Since everything a test needs is installed first, a
-# test that skips means a step is missing here or on the machine (say a
-# chroot not bound onto itself): the run fails and names it, with its reason.
+# musl programs, the programs for every glibc from 2.28, the release made
+# twice, the same tests under the sanitizers, and a bounded fuzzing run.
+# Since everything a test needs is installed first, a test that skips means
+# a step is missing here or on the machine (say a chroot not bound onto
+# itself): the run fails and names it, with its reason.
+#
+# Three groups run side by side, since most tests wait out time-outs: they
+# share nothing but what the install put on the machine (each build has its
+# folder, each test its own namespace, the release check its own clones).
+# Each group's output goes to build/test-all/GROUP.log and is shown whole
+# when the group ends; the run fails if any group does.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -33,45 +40,71 @@ run_tests()
     fi
 }
 
-scripts/install-dependencies.sh test
-for preset in windows-x64 windows-x86; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j "$(nproc)"
-    (cd "build/$preset" && cpack -G ZIP)
-done
-cmake --preset release -DTEMBREL_WINDOWS_TESTS=ON
-cmake --build --preset release -j "$(nproc)"
-run_tests release
+build_preset()
+{
+    cmake --preset "$1" "${@:2}"
+    cmake --build --preset "$1" -j "$(nproc)"
+}
+
+# The release build, whose tests run both Windows programs from their zips,
+# then the same tests under the sanitizers, and the fuzz target.
+release_group()
+{
+    local preset
+    for preset in windows-x64 windows-x86; do
+        build_preset "$preset"
+        (cd "build/$preset" && cpack -G ZIP)
+    done
+    build_preset release -DTEMBREL_WINDOWS_TESTS=ON
+    run_tests release
+    for preset in sanitize fuzz; do
+        build_preset "$preset"
+        run_tests "$preset"
+    done
+}
 
 # The Linux tool for arm64, armhf, i386, ppc64el and s390x (big-endian),
-# each tested under qemu-user, and on musl, tested against musl itself;
-# then the whole release, made twice, which must come out bit for bit the
-# same.
-for preset in linux-arm64 linux-armhf linux-i386 linux-ppc64el linux-s390x linux-musl; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j "$(nproc)"
-    run_tests "$preset"
-done
-# The static musl programs for arm64 and armhf, each tested against musl
-# itself under qemu-user: about a minute each on two cores.
-for preset in linux-musl-arm64 linux-musl-armhf; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j "$(nproc)"
-    run_tests "$preset"
-done
-# The Linux tool for every glibc from 2.28 up, built against Debian 11's C
-# library, for x86-64 and arm64 (under qemu-user), with its RPM and tarball.
-for preset in linux-glibc-x86_64 linux-glibc-arm64; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j "$(nproc)"
-    run_tests "$preset"
-done
-tests/release/check_reproducible.sh .
+# each tested under qemu-user; the static musl programs, each tested against
+# musl itself; and the programs for every glibc from 2.28, built against
+# Debian 11's C library, with their RPMs and tarballs.
+other_systems_group()
+{
+    local preset
+    for preset in linux-arm64 linux-armhf linux-i386 linux-ppc64el linux-s390x \
+        linux-musl linux-musl-arm64 linux-musl-armhf \
+        linux-glibc-x86_64 linux-glibc-arm64 linux-glibc-ppc64le linux-glibc-s390x; do
+        build_preset "$preset"
+        run_tests "$preset"
+    done
+}
 
-cmake --preset sanitize
-cmake --build --preset sanitize -j "$(nproc)"
-run_tests sanitize
+# The whole release, made twice, which must come out bit for bit the same.
+reproducible_group()
+{
+    tests/release/check_reproducible.sh .
+}
 
-cmake --preset fuzz
-cmake --build --preset fuzz -j "$(nproc)"
-run_tests fuzz
+scripts/install-dependencies.sh test
+logs=build/test-all
+rm -rf "$logs"
+mkdir -p "$logs"
+groups=(release_group other_systems_group reproducible_group)
+echo "running ${groups[*]} side by side, each logged in $logs/"
+pids=()
+for group in "${groups[@]}"; do
+    ("$group") >"$logs/$group.log" 2>&1 &
+    pids+=($!)
+done
+failed=()
+for index in "${!groups[@]}"; do
+    status=0
+    wait "${pids[$index]}" || status=$?
+    echo "==== ${groups[$index]}: exit status $status ===="
+    cat "$logs/${groups[$index]}.log"
+    [ "$status" = 0 ] || failed+=("${groups[$index]}")
+done
+if [ "${#failed[@]}" != 0 ]; then
+    echo "FAIL: ${failed[*]} failed (their logs are above, and in $logs)"
+    exit 1
+fi
+echo "every group passed: ${groups[*]}"
