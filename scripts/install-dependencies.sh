@@ -193,22 +193,25 @@ install_fast_qemu()
 # release's first (2.36-8 for Debian 12, 2.41-11 for 13), without its
 # updates.
 unpacked_c_libraries=/var/cache/tembrel/c-library
+libc_candidate() { apt-cache policy "libc6:$1" | sed -n 's/^ *Candidate: //p' | grep -v '(none)'; }
+# download_libc ARCHITECTURE VERSION FOLDER: its package into FOLDER, empty before.
+download_libc()
+{
+    rm -rf "$3" && mkdir -p "$3" &&
+        (cd "$3" && apt-get download -q -o APT::Sandbox::User=root "libc6:$1=$2") >/dev/null 2>&1
+}
 unpack_c_libraries()
 {
     local architecture folder version
     for architecture in $unpacked_architectures; do
         folder=$unpacked_c_libraries/$architecture
-        candidate() { apt-cache policy "libc6:$architecture" | sed -n 's/^ *Candidate: //p' | grep -v '(none)'; }
-        download()
-        {
-            rm -rf "$folder.fetching" && mkdir -p "$folder.fetching" &&
-                (cd "$folder.fetching" && apt-get download -q -o APT::Sandbox::User=root "libc6:$architecture=$version") \
-                    >/dev/null 2>&1
-        }
-        version=$(candidate) || { apt_get_update >/dev/null && version=$(candidate); } ||
+        version=$(libc_candidate "$architecture") ||
+            { apt_get_update >/dev/null && version=$(libc_candidate "$architecture"); } ||
             { echo "no libc6:$architecture in apt's lists" >&2; return 1; }
         [ "$(cat "$folder/.version" 2>/dev/null)" = "$version" ] && continue
-        if download || { apt_get_update >/dev/null && version=$(candidate) && download; }; then
+        if download_libc "$architecture" "$version" "$folder.fetching" ||
+            { apt_get_update >/dev/null && version=$(libc_candidate "$architecture") &&
+                download_libc "$architecture" "$version" "$folder.fetching"; }; then
             echo "unpacking libc6:$architecture $version into $folder"
             dpkg-deb -x "$folder.fetching"/libc6_*.deb "$folder.fetching/root" || return 1
             echo "$version" >"$folder.fetching/root/.version"
@@ -254,22 +257,18 @@ fetch_name_service_packages()
 # faster than with every architecture the tests add).
 fetch_packages()
 {
-    local folder=$1 plan wanted file options missing=
+    local folder=$1 plan options wanted file missing=
     shift
-    mkdir -p "$folder/partial" || return 1
-    # apt's plan, with the lists of the machine's own architecture alone
-    # where that makes one: where a package of the plan is installed for
-    # another architecture too (Multi-Arch: same), with them all.
+    mkdir -p "$folder/partial" "$folder/.plan/partial" || return 1
+    # apt's plan as the names of the files it would download into an empty
+    # folder, with the lists of the machine's own architecture alone where
+    # that makes one: where a package of the plan is installed for another
+    # architecture too (Multi-Arch: same), with them all.
     options=(-o APT::Architectures="$(dpkg --print-architecture)")
-    plan=$(apt-get "${options[@]}" -s install --reinstall --no-install-recommends "$@" 2>/dev/null) ||
-        { options=() && plan=$(apt-get -s install --reinstall --no-install-recommends "$@"); } || return 1
-    # "Inst NAME [INSTALLED] (VERSION RELEASE [ARCHITECTURE])", as the file
-    # name it downloads (the epoch's colon escaped).
-    wanted=$(awk '/^Inst / {
-                      version = substr($0, index($0, "(") + 1); sub(/ .*/, "", version); gsub(/:/, "%3a", version)
-                      architecture = $NF; gsub(/[][)]/, "", architecture)
-                      print $2 "_" version "_" architecture ".deb"
-                  }' <<<"$plan")
+    plan=(-qq --print-uris -o Dir::Cache::Archives="$folder/.plan" install --reinstall --no-install-recommends "$@")
+    wanted=$(apt_get "${options[@]}" "${plan[@]}" 2>/dev/null) ||
+        { options=() && wanted=$(apt_get "${plan[@]}"); } || return 1
+    wanted=$(cut -d ' ' -f 2 <<<"$wanted")
     [ -n "$wanted" ] || return 1
     for file in "$folder"/*.deb; do
         [ -e "$file" ] && ! grep -qxF "${file##*/}" <<<"$wanted" && rm "$file"
