@@ -40,7 +40,7 @@ void ReportPrimaryAddress(const hostent& entry)
 // The official name's line, and the entry's aliases and addresses copied
 // into the lists: the entry belongs to the resolver until its next call.
 void ReportNameAndCopyLists(const hostent& entry, platform::CStringList& aliases,
-                 platform::CStringList& addresses)
+                            platform::CStringList& addresses)
 {
     WriteLine(texts::kOfficialNameLabel,
               Escaped{entry.h_name != nullptr ? std::string_view(entry.h_name) : texts::kNone});

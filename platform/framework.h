@@ -18,7 +18,8 @@ struct CWinApp {
 CWinApp* AfxGetApp();
 
 // Records the process's start-up values in the application object and
-// prepares the console streams. Fails when either value is missing.
+// makes a failed write an error rather than a signal (IgnoreWriteSignals).
+// Fails when either value is missing.
 bool AfxWinInit(HINSTANCE instance, HINSTANCE previousInstance,
                 LPSTR commandLine, int showCommand);
 

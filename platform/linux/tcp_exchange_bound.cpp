@@ -120,10 +120,13 @@ constexpr std::size_t kLibraryReserve = 16 * 1024;
 constexpr unsigned long long kLargestReserve = 1024 * 1024 * 1024;
 
 // A field of the resolver's state as it is now, which the thread that
-// resolves may be writing: each is a single aligned word.
+// resolves may be writing.
 template <typename Field>
 Field ReadNow(Field& field)
 {
+    // A lock would be one the resolver never takes: the read is atomic
+    // only where it needs none.
+    static_assert(std::atomic_ref<Field>::is_always_lock_free);
     return std::atomic_ref<Field>(field).load(std::memory_order_relaxed);
 }
 
@@ -173,10 +176,8 @@ int SocketOption(int descriptor, int option)
 }
 
 // How many bytes have arrived on a TCP socket, in the kernel's record,
-// which the C library's headers do not describe this far. Where the
-// record ends before the count (Linux before 4.1, or qemu-user, which
-// passes on only its first word) it stays 0: silence is then counted from
-// the opening, and an exchange ends one time-out after it began.
+// which the C library's headers do not describe this far; 0 where the
+// record ends before the count (doc/design.md, "Where it stops").
 bool BytesReceived(int descriptor, unsigned long long* received)
 {
     tcp_info info{};
@@ -187,12 +188,9 @@ bool BytesReceived(int descriptor, unsigned long long* received)
     return true;
 }
 
-// A socket's inode, asked as the C library asks a file's status. Its fstat
-// is the system call fstat or newfstatat, by the C library's version and
-// by the headers the program was built against (one built for glibc 2.28
-// asks with fstat where glibc 2.33 to 2.38 and their loader ask with
-// newfstatat; from 2.39, with fstat again): where a sandbox traced from
-// the one refuses the other, fstatat asks with newfstatat.
+// A socket's inode, asked as the C library asks a file's status, and with
+// fstatat where a sandbox refuses fstat's system call (doc/design.md,
+// "Where it runs").
 bool SocketInode(int descriptor, ino_t* inode)
 {
     struct stat status {};
@@ -337,13 +335,9 @@ std::size_t ThreadStorage()
 // Starts WATCH with every signal blocked, since a thread starts with the
 // signal mask of the one that creates it; where the signals cannot be
 // blocked, no thread is started, since signals meant for the process
-// could land on it. Its stack holds the thread's own storage and the
-// watcher's 64 KiB: the C library takes any stack that leaves it 2 KiB
-// beside that storage, less than its own start of a thread needs on some
-// systems, and a stack as large as its usual one takes address space that
-// the lookup may need. Where the C library keeps more than was reckoned,
-// it refuses the stack (EINVAL), and twice that is asked, and so on while
-// a size can hold it.
+// could land on it. Its stack holds the thread's own storage and
+// kWatcherStack, doubled while the C library refuses it (EINVAL): why it
+// is sized so is doc/design.md's "Where it runs".
 bool StartThread(pthread_t* thread, void* (*watch)(void*), void* argument)
 {
     sigset_t every;
