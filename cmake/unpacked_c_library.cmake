@@ -14,6 +14,8 @@ function(unpacked_c_library architecture triple loader_name loader library_path 
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH NO_CACHE)
   string(REGEX REPLACE "/+$" "" folder "${folder}")
   if(folder STREQUAL /usr/${triple}/lib)
+    message(NOTICE "The tests run ${architecture} programs on the cross compiler's copy of the C library, "
+      "not on the release's (scripts/install-dependencies.sh could not unpack it): an earlier build, without its updates")
     set(${cross_copy} yes PARENT_SCOPE)
   else()
     set(${cross_copy} no PARENT_SCOPE)

@@ -39,11 +39,13 @@ source=$(ls -d "$second"/tembrel-*/)
         unshare --net scripts/release.sh) >"$work/second.log" 2>&1 ||
     { cat "$work/second.log"; echo "FAIL the release from its source tarball, offline"; exit 1; }
 
-# The RPMs and glibc tarballs are part of what is compared.
+# The Debian packages, RPMs and glibc tarballs are part of what is compared.
 listed=$(awk '{ print $2 }' "$first/dist/SHA256SUMS")
-for pattern in 'tembrel-*-1.x86_64.rpm' 'tembrel-*-1.aarch64.rpm' 'tembrel-*-1.ppc64le.rpm' 'tembrel-*-1.s390x.rpm' \
-    'tembrel-*-linux-x86_64.tar.gz' 'tembrel-*-linux-arm64.tar.gz' 'tembrel-*-linux-ppc64le.tar.gz' \
-    'tembrel-*-linux-s390x.tar.gz'; do
+for pattern in 'tembrel_*_amd64.deb' 'tembrel_*_arm64.deb' 'tembrel_*_armhf.deb' 'tembrel_*_i386.deb' \
+    'tembrel_*_ppc64el.deb' 'tembrel_*_s390x.deb' \
+    'tembrel-*-1.x86_64.rpm' 'tembrel-*-1.aarch64.rpm' 'tembrel-*-1.ppc64le.rpm' 'tembrel-*-1.s390x.rpm' \
+    'tembrel-*-linux-x86_64.tar.gz' 'tembrel-*-linux-arm64.tar.gz' \
+    'tembrel-*-linux-ppc64le.tar.gz' 'tembrel-*-linux-s390x.tar.gz'; do
     found=no
     for file in $listed; do
         # shellcheck disable=SC2254  # the pattern is meant to match
