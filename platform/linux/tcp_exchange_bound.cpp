@@ -280,14 +280,16 @@ int OpenWakeUp()
 }
 
 // The thread-local storage of the loaded modules, as the C library lays
-// it out: each block at its alignment, after the others.
+// it out: each block after the others, at its alignment, which can leave
+// up to that alignment unused before it.
 struct ThreadStorageSize {
     std::size_t blocks = 0;
     std::size_t largestAlignment = 1;
 };
 
 // Adds the thread-local storage that a loaded module declares (its PT_TLS
-// segment, rounded up to its alignment) to the ThreadStorageSize at TOTAL.
+// segment, rounded up to its alignment, and the alignment once more for
+// the space before it) to the ThreadStorageSize at TOTAL.
 int AddThreadStorage(dl_phdr_info* module, std::size_t /*size*/, void* total)
 {
     auto& storage = *static_cast<ThreadStorageSize*>(total);
@@ -295,7 +297,7 @@ int AddThreadStorage(dl_phdr_info* module, std::size_t /*size*/, void* total)
         const ElfW(Phdr)& segment = module->dlpi_phdr[index];
         if (segment.p_type == PT_TLS) {
             const std::size_t alignment = std::max<std::size_t>(segment.p_align, 1);
-            storage.blocks += (segment.p_memsz + alignment - 1) / alignment * alignment;
+            storage.blocks += (segment.p_memsz + alignment - 1) / alignment * alignment + alignment;
             storage.largestAlignment = std::max(storage.largestAlignment, alignment);
         }
     }
@@ -305,31 +307,41 @@ int AddThreadStorage(dl_phdr_info* module, std::size_t /*size*/, void* total)
 // The reserve for modules loaded later that GLIBC_TUNABLES asks of the C
 // library beyond its own (glibc.rtld.optional_static_tls), which no module
 // declares: "NAME=VALUE:NAME=VALUE...". Read as the C library reads it
-// (blanks, a sign, 0x for hexadecimal, 0 for octal), the largest where it
-// is named twice; no more than kLargestReserve, so that the sum stays a size.
+// (blanks, a sign, 0x for hexadecimal, 0 for octal), in every
+// GLIBC_TUNABLES of the environment, since it reads each (getenv finds the
+// first alone); the largest where it is named twice, and no more than
+// kLargestReserve, so that the sum stays a size.
 std::size_t ReserveAskedFor()
 {
+    constexpr std::string_view kVariable = "GLIBC_TUNABLES=";
     constexpr std::string_view kName = "glibc.rtld.optional_static_tls=";
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    std::string_view rest = tunables != nullptr ? tunables : "";
     unsigned long long reserve = 0;
-    while (!rest.empty()) {
-        const std::string_view tunable = rest.substr(0, rest.find(':'));
-        if (tunable.substr(0, kName.size()) == kName)
-            reserve = std::max(reserve, std::strtoull(tunable.data() + kName.size(), nullptr, 0));
-        rest.remove_prefix(std::min(tunable.size() + 1, rest.size()));
+    for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
+        std::string_view rest = *variable;
+        if (rest.substr(0, kVariable.size()) != kVariable)
+            continue;
+        rest.remove_prefix(kVariable.size());
+        while (!rest.empty()) {
+            const std::string_view tunable = rest.substr(0, rest.find(':'));
+            if (tunable.substr(0, kName.size()) == kName)
+                reserve = std::max(reserve, std::strtoull(tunable.data() + kName.size(), nullptr, 0));
+            rest.remove_prefix(std::min(tunable.size() + 1, rest.size()));
+        }
     }
     return static_cast<std::size_t>(std::min<unsigned long long>(reserve, kLargestReserve));
 }
 
 // The thread's own storage, which the C library places on its stack: every
 // loaded module's thread-local storage, aligned, the reserve asked for, and
-// the C library's own.
+// the C library's own. Where it lies costs up to three of the largest
+// alignment more: the C library rounds the storage's total up to it, the
+// stack's size down to it, and the storage's place within the stack down
+// to it, from wherever the stack was mapped.
 std::size_t ThreadStorage()
 {
     ThreadStorageSize modules;
     dl_iterate_phdr(AddThreadStorage, &modules);
-    return modules.blocks + modules.largestAlignment + kLibraryReserve + ReserveAskedFor();
+    return modules.blocks + 3 * modules.largestAlignment + kLibraryReserve + ReserveAskedFor();
 }
 
 // Starts WATCH with every signal blocked, since a thread starts with the

@@ -53,10 +53,12 @@ check hosts_file_first       0       both.tembrel.test
 
 # Thread-local storage, which the C library places on every thread's stack,
 # and which a preloaded library brings: 56,064 to 66,048 bytes of it, 128
-# apart, among them the sizes that left a 64 KiB stack only a few KiB. The
-# tool gives its report under each. The libraries preloaded here also say
-# where a thread starts with less than 64 KiB of stack left
-# (thread_storage.cpp), which these rows' standard error shows.
+# apart, among them the sizes that left a 64 KiB stack only a few KiB; and
+# 58,112 to 192,512 bytes aligned to 64 KiB and 100,352 to 196,352 aligned
+# to 128 KiB, whose place in a stack costs several alignments more. The tool gives its report under each. The
+# libraries preloaded here also say where a thread starts with less than
+# 64 KiB of stack left (thread_storage.cpp), which these rows' standard
+# error shows.
 without_preloading=
 if [ -n "${reference:-}" ]; then
     without_preloading="a static program loads no library"
@@ -65,19 +67,27 @@ elif [ "${TEMBREL_RUNS_UNDER:-}" = AddressSanitizer ]; then
 elif [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ]; then
     without_preloading="runs under valgrind take too long for every size; the same rows without it run them"
 fi
-# under_storage FROM TO [COMMAND...]: the tool, run with each library of
-# FROM to TO bytes preloaded (under_each_thread_storage.sh).
+# under_storage ALIGNMENT FROM TO STEP [COMMAND...]: the tool, run with each
+# library of FROM to TO bytes so aligned preloaded
+# (under_each_thread_storage.sh).
 under_storage()
 {
-    local from=$1 to=$2
-    shift 2
-    tool=("$@" "$cases/under_each_thread_storage.sh" "${TEMBREL_THREAD_STORAGE:?}" "$from" "$to" 128 "${plain_tool[@]}")
+    local alignment=$1 from=$2 to=$3 step=$4
+    shift 4
+    tool=("$@" "$cases/under_each_thread_storage.sh" "${TEMBREL_THREAD_STORAGE:?}" "$alignment" "$from" "$to" "$step"
+        "${plain_tool[@]}")
 }
 if [ -n "$without_preloading" ]; then
     leave_out thread_storage_of_56064_to_66048_bytes "$without_preloading"
+    leave_out thread_storage_of_58112_to_192512_bytes_aligned_to_64_kib "$without_preloading"
+    leave_out thread_storage_of_100352_to_196352_bytes_aligned_to_128_kib "$without_preloading"
 else
-    under_storage 56064 66048
+    under_storage 1 56064 66048 128
     check thread_storage_of_56064_to_66048_bytes 0 localhost
+    under_storage 65536 58112 192512 8960
+    check thread_storage_of_58112_to_192512_bytes_aligned_to_64_kib 0 localhost
+    under_storage 131072 100352 196352 32000
+    check thread_storage_of_100352_to_196352_bytes_aligned_to_128_kib 0 localhost
     tool=("${plain_tool[@]}")
 fi
 name_services "dns files"
@@ -179,9 +189,9 @@ if [ -n "$without_preloading" ]; then
     leave_out stall_with_much_thread_local_storage "$without_preloading"
     leave_out stall_with_a_reserve_raised_far "$without_preloading"
 else
-    under_storage 56064 56064 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=60000
+    under_storage 1 56064 56064 128 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=60000
     within=5 check_failed_lookup stall_with_much_thread_local_storage "gethostbyname failed: 1002" stalled.tembrel.test
-    under_storage 56064 56064 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=0x26994
+    under_storage 1 56064 56064 128 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=0x26994
     within=5 check_failed_lookup stall_with_a_reserve_raised_far "gethostbyname failed: 1002" stalled.tembrel.test
     tool=("${plain_tool[@]}")
 fi
@@ -190,7 +200,7 @@ if [ -n "${TEMBREL_RUNS_UNDER:-}" ]; then
 elif [ -n "$without_preloading" ]; then
     leave_out stall_in_a_small_address_space_with_much_thread_local_storage "$without_preloading"
 else
-    under_storage 59008 59008 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=76200 prlimit --as=$((10000 * 1024)) --
+    under_storage 1 59008 59008 128 env GLIBC_TUNABLES=glibc.rtld.optional_static_tls=76200 prlimit --as=$((10000 * 1024)) --
     within=5 check_failed_lookup stall_in_a_small_address_space_with_much_thread_local_storage \
         "gethostbyname failed: 1002" stalled.tembrel.test
     tool=("${plain_tool[@]}")

@@ -1,6 +1,7 @@
-// A library that holds TEMBREL_STORAGE_BYTES of thread-local storage, as a
-// sanitizer's runtime, a tracing agent or an allocator may when it is
-// preloaded: the C library places it on every thread's stack. Like such
+// A library that holds TEMBREL_STORAGE_BYTES of thread-local storage,
+// aligned to TEMBREL_STORAGE_ALIGNMENT bytes, as a sanitizer's runtime, a
+// tracing agent or an allocator may when it is preloaded: the C library
+// places it on every thread's stack. Like such
 // libraries, it stands between the program and pthread_create; it says on
 // standard error where a thread starts with less than 64 KiB of stack left
 // below its first frame.
@@ -14,7 +15,7 @@
 #include <cstdlib>
 
 extern "C" {
-thread_local char tembrel_thread_storage[TEMBREL_STORAGE_BYTES];
+alignas(TEMBREL_STORAGE_ALIGNMENT) thread_local char tembrel_thread_storage[TEMBREL_STORAGE_BYTES];
 }
 
 namespace {
