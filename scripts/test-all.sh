@@ -88,23 +88,50 @@ scripts/install-dependencies.sh test
 logs=build/test-all
 rm -rf "$logs"
 mkdir -p "$logs"
+touch "$logs/started"
 groups=(release_group other_systems_group reproducible_group)
 echo "running ${groups[*]} side by side, each logged in $logs/"
-pids=()
+# Each group in a process group of its own, ended with everything it
+# started should this run be ended first; its log is shown then too.
+set -m
+declare -A group_of
 for group in "${groups[@]}"; do
     ("$group") >"$logs/$group.log" 2>&1 &
-    pids+=($!)
+    group_of[$!]=$group
 done
+set +m
+end_groups()
+{
+    local pid
+    for pid in "${!group_of[@]}"; do
+        kill -TERM -- "-$pid" 2>/dev/null || continue
+        echo "==== ${group_of[$pid]}: ended before it finished; its log so far ===="
+        cat "$logs/${group_of[$pid]}.log"
+    done
+}
+trap 'end_groups; exit 1' TERM INT HUP
 failed=()
-for index in "${!groups[@]}"; do
+while [ "${#group_of[@]}" != 0 ]; do
     status=0
-    wait "${pids[$index]}" || status=$?
-    echo "==== ${groups[$index]}: exit status $status ===="
-    cat "$logs/${groups[$index]}.log"
-    [ "$status" = 0 ] || failed+=("${groups[$index]}")
+    wait -n -p ended "${!group_of[@]}" || status=$?
+    group=${group_of[$ended]}
+    unset "group_of[$ended]"
+    echo "==== $group: exit status $status ===="
+    cat "$logs/$group.log"
+    [ "$status" = 0 ] || failed+=("$group")
 done
+trap - TERM INT HUP
+
+# One closing line over the tests of every preset that ran, from their
+# JUnit reports.
+find build -name tests.xml -newer "$logs/started" -exec cat {} + |
+    awk -F'"' '/^[[:space:]]*tests=/ { tests += $2 } /^[[:space:]]*failures=/ { failures += $2 }
+               END { print "presets: " tests - failures " passed, " failures + 0 " failed" }'
 if [ "${#failed[@]}" != 0 ]; then
-    echo "FAIL: ${failed[*]} failed (their logs are above, and in $logs)"
+    for group in "${failed[@]}"; do
+        echo "FAIL: $group failed; the end of its log ($logs/$group.log):"
+        tail -n 40 "$logs/$group.log"
+    done
     exit 1
 fi
 echo "every group passed: ${groups[*]}"
