@@ -14,10 +14,15 @@
 # a word (check..., leave_out) stands anywhere but at the start of a row's
 # line or of a function's definition (after an if, in a substitution, a
 # string or an eval), where a row's command or name is made as it runs,
-# where a file is sourced in any other way or cannot be read, and where a
+# where a file is sourced in any other way (source or . anywhere else, an
+# eval, an alias, a command whose name is an expansion: a program named
+# in a variable runs as env -- "$program") or cannot be read, and where a
 # name stands on two rows that run it (an if and its else may hold it
-# twice where all but one of them leave it out). Each row, as it runs,
-# reports once: row_passed ("ok   ..."), row_failed ("FAIL ...") or
+# twice where all but one of them leave it out). A report must come from
+# a row that ran: the table may not call row_passed or report, write to
+# the channel, nor define a function of the runner's own (check, compare,
+# ...); row_failed it may call, as a row function of its own does, since
+# a failure passes nothing. Each row, as it runs, reports once: row_passed ("ok   ..."), row_failed ("FAIL ...") or
 # leave_out ("left out NAME: REASON", for a row that cannot run where it
 # is run by design).
 #
@@ -50,55 +55,183 @@ leave_out() { echo "left out $1: $2"; report left_out "$1"; }
 # A fault of the run as a whole, not of one row: the runner's own.
 run_failed() { echo "FAIL $1"; echo "$1" >>"$work/faults"; }
 
+# code_of LINE: sets code, LINE without its comment, and blank, the same
+# with what single quotes hold left out (a string, not commands), carrying
+# quoting, whether LINE starts inside quotes, from line to line.
+code_of()
+{
+    local text=$1 i=0 char previous=' ' quote="'"
+    code= blank=
+    while [ "$i" -lt "${#text}" ]; do
+        char=${text:i:1}
+        case $quoting in
+            single | ansi)
+                code+=$char
+                if [ "$quoting" = ansi ] && [ "$char" = "\\" ]; then
+                    i=$((i + 1)) code+=${text:i:1}
+                elif [ "$char" = "$quote" ]; then
+                    quoting= blank+=$char
+                fi
+                ;;
+            *)
+                [ -z "$quoting" ] && [ "$char" = '#' ] && [[ $previous == [[:space:]\;\&\|\(] ]] && break
+                code+=$char blank+=$char
+                if [ "$char" = "\\" ]; then
+                    i=$((i + 1)) code+=${text:i:1} blank+=${text:i:1}
+                elif [ "$char" = '"' ]; then
+                    [ "$quoting" = double ] && quoting= || quoting=double
+                elif [ "$char" = "$quote" ] && [ -z "$quoting" ]; then
+                    [ "$previous" = '$' ] && quoting=ansi || quoting=single
+                fi
+                ;;
+        esac
+        previous=$char i=$((i + 1))
+    done
+}
+
+# command_at TEXT: whether the command that starts TEXT (after settings,
+# and after words such as if, then, !, builtin, command) is one the reading
+# can follow; where not, sets refused to why.
+command_at()
+{
+    local text=$1 word assignment='^[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])?\+?='
+    text=${text#"${text%%[![:space:]]*}"}
+    while [[ $text =~ $setting ]] && [ -n "${BASH_REMATCH[0]}" ]; do
+        word=${BASH_REMATCH[0]} text=${text:${#BASH_REMATCH[0]}}
+        # A setting that a substitution inside goes on past: its commands
+        # are read where they start.
+        word=${word//[^()]/}
+        [ "${word//[^(]/}" = "${word//[^)]/}" ] || return 0
+    done
+    [[ $text =~ $assignment ]] && return 0
+    word=${text%%[[:space:];&|()<>]*}
+    case $word in
+        if | then | do | else | elif | while | until | time | builtin | command | exec | '!' | '{')
+            command_at "${text:${#word}}"
+            ;;
+        source | .) refused=source ;;
+        eval | alias | unalias) refused=hidden ;;
+        "''" | '""') ;;
+        *[\$\`\"\'\\]*) refused=made ;;
+    esac
+    [ -z "$refused" ]
+}
+
+# commands_in TEXT STARTS: whether every command in TEXT (a blank, above)
+# is one the reading can follow; STARTS says whether TEXT starts a command.
+commands_in()
+{
+    # shellcheck disable=SC2016  # a backtick, not a substitution
+    local text=$1 before marker markers='^([^;&|`({!]*)([;&|`({!])(.*)$'
+    refused=
+    [ "$2" = yes ] && ! command_at "$text" && return 1
+    while [[ $text =~ $markers ]]; do
+        before=${BASH_REMATCH[1]} marker=${BASH_REMATCH[2]} text=${BASH_REMATCH[3]}
+        case $marker in
+            # An array's list, not a subshell.
+            '(')
+                [[ $before == *= ]] && continue
+                # Arithmetic, not a command.
+                [[ $text == '('* ]] && text=${text#(} && continue
+                ;;
+            '|') [[ $before == *'>' ]] && continue ;;
+            '{' | '!') [[ $before == '' || $before == *[[:space:]] ]] && [[ $text == '' || $text == [[:space:]]* ]] || continue ;;
+        esac
+        command_at "$text" || return 1
+    done
+    return 0
+}
+
 # rows_named_in FILE: the name of every row that FILE holds, and every
 # file it sources as "$cases/FILE", a line each, with "runs" or "leaves"
 # before it: whether the line runs the row or leaves it out. Fails, saying
-# where, at a line the reading cannot vouch for (above).
+# where, at a line the reading cannot vouch for (above). A line that ends
+# in a backslash is read with the next.
 rows_named_in()
 {
-    local file=$1 line rest verb name words number=0 quote="'" cases_folder="${cases:?}"
-    local setting="^[A-Za-z_][A-Za-z0-9_]*=(\"[^\"]*\"|${quote}[^${quote}]*${quote}|[^[:space:]\"${quote}]+)*[[:space:]]+"
+    local file=$1 line rest verb name words number=0 first quote="'" cases_folder="${cases:?}"
+    local code blank quoting= list= starts refused next
+    local setting="^[A-Za-z_][A-Za-z0-9_]*=(\"[^\"]*\"|${quote}[^${quote}]*${quote}|\\\$\([^()]*\)|[^[:space:]\"${quote}]+)*([[:space:]]+|$)"
     local row='^(check[A-Za-z0-9_]*|leave_out)[[:space:]]+([^[:space:]]+)'
     local made='^(check|leave_out)[^[:space:](]*[$"'"${quote}"'`]'
     # A row's command as a word of its own, wherever it stands: after an
     # if, a !, a time, a backslash, in a substitution, a string, an eval.
     local word='(^|[^A-Za-z0-9_./:-])(check[A-Za-z0-9_]*|leave_out)([^A-Za-z0-9_./:-]|$)(.*)'
     local definition='^(function[[:space:]]+)?check[A-Za-z0-9_]*[[:space:]]*\(\)'
-    local hidden='(^|[;&|(){}`!]|[[:space:]](then|do|else|elif))[[:space:]]*(source|\.)([[:space:]]|$)'
+    local defined='(^|[^A-Za-z0-9_.:-])(function[[:space:]]+([A-Za-z0-9_.:-]+)|([A-Za-z0-9_.:-]+)[[:space:]]*\(\))(.*)'
+    # Words that report, or run what the reading cannot see, wherever they
+    # stand; the channel (descriptor 3) written, or taken up, but closed.
+    local reporting='(^|[^A-Za-z0-9_])(row_passed|report|channel|eval|source|expand_aliases)([^A-Za-z0-9_]|$)'
+    local channel='[<>]&[[:space:]]*3([^0-9]|$)|(^|[^0-9$])3(>|<)|fd/3([^0-9]|$)'
     # shellcheck disable=SC2016  # the texts $cases and ${cases}, not their values
     local part='^(source|\.)[[:space:]]+"?\$(cases|\{cases(:\?)?\})"?/([^"[:space:]$`]+)"?[[:space:]]*(#.*)?$'
     local sourcing='^(source|\.)[[:space:]]'
     [ -f "$file" ] && [ -r "$file" ] || { echo "$file: a table or part that cannot be read"; return 1; }
     while IFS= read -r line || [ -n "$line" ]; do
-        number=$((number + 1))
+        number=$((number + 1)) first=$number
+        while [[ $line =~ (^|[^\\])(\\\\)*\\$ ]] && IFS= read -r next; do
+            line=${line%\\}$next number=$((number + 1))
+        done
         line=${line#"${line%%[![:space:]]*}"}
-        [[ $line == '#'* ]] && continue
+        # A line inside quotes, or inside an array's list, starts no command.
+        [ -z "$quoting$list" ] && starts=yes || starts=no
+        code_of "$line"
+        if [ -n "$list" ]; then
+            [[ $blank == *')'* ]] && list=
+        elif [[ $blank =~ =\([^\)]*$ ]]; then
+            list=yes
+        fi
+        [ "$starts" = yes ] && [[ $line == '#'* ]] && continue
         words=0 rest=$line
         while [[ $rest =~ $word ]]; do words=$((words + 1)) rest=${BASH_REMATCH[4]}; done
-        while [[ $line =~ $setting ]]; do line=${line:${#BASH_REMATCH[0]}}; done
+        while [[ $line =~ $setting ]] && [ -n "${BASH_REMATCH[0]}" ]; do line=${line:${#BASH_REMATCH[0]}}; done
         if [ "$words" -gt 1 ] || { [ "$words" = 1 ] && ! [[ $line =~ $row || $line =~ $definition || $line =~ $made ]]; }; then
-            echo "$file, line $number: a row that does not stand at the start of its line, or a word that reads as one"
+            echo "$file, line $first: a row that does not stand at the start of its line, or a word that reads as one"
             return 1
         fi
+        rest=$blank
+        while [[ $rest =~ $defined ]]; do
+            name=${BASH_REMATCH[3]:-${BASH_REMATCH[4]}} rest=${BASH_REMATCH[5]}
+            [ -n "${own_functions[$name]:-}" ] && {
+                echo "$file, line $first: the runner's own function $name, defined again"
+                return 1
+            }
+        done
         if [[ $line =~ $row ]]; then
             verb=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
-            [[ $name =~ ^[A-Za-z0-9_.:-]+$ ]] || { echo "$file, line $number: a row whose name, $name, is not written out"; return 1; }
+            [[ $name =~ ^[A-Za-z0-9_.:-]+$ ]] || { echo "$file, line $first: a row whose name, $name, is not written out"; return 1; }
             [ "$verb" = leave_out ] && echo "leaves $name" || echo "runs $name"
         elif [[ $line =~ $made ]]; then
-            echo "$file, line $number: a row whose command is made as it runs"
+            echo "$file, line $first: a row whose command is made as it runs"
             return 1
-        elif [[ $line =~ $part ]]; then
+        elif [ "$starts" = yes ] && [[ $line =~ $part ]]; then
             rows_named_in "$cases_folder/${BASH_REMATCH[4]}" || return 1
-        elif [[ $line =~ $sourcing ]]; then
+            continue
+        elif [ "$starts" = yes ] && [[ $line =~ $sourcing ]]; then
             # shellcheck disable=SC2016  # the text $cases, not its value
-            echo "$file, line $number: a file sourced so that its rows cannot be read, not as \"\$cases/FILE\""
+            echo "$file, line $first: a file sourced so that its rows cannot be read, not as \"\$cases/FILE\""
             return 1
         fi
-        rest=${line#*[[:space:]]}
-        [ "$rest" != "$line" ] && [[ $rest =~ $hidden ]] && {
-            echo "$file, line $number: a source that does not stand at the start of its line"
-            return 1
-        }
+        refused=
+        if [[ $code =~ $reporting ]]; then
+            case ${BASH_REMATCH[2]} in
+                source) refused=source ;;
+                eval | expand_aliases) refused=hidden ;;
+                *) refused=report ;;
+            esac
+        elif [[ ${code//3[<>]&-/} =~ $channel ]]; then
+            refused=report
+        else
+            commands_in "$blank" "$starts"
+        fi
+        case $refused in
+            '') ;;
+            source) echo "$file, line $first: a source that does not stand at the start of its line" ;;
+            hidden) echo "$file, line $first: an eval or alias, whose commands the reading cannot see" ;;
+            made) echo "$file, line $first: a command whose name is made as it runs (a program to run from a variable: env -- \"\$program\")" ;;
+            report) echo "$file, line $first: a report that no row of the runner's makes (row_passed, report, the channel)" ;;
+        esac
+        [ -z "$refused" ] || return 1
     done <"$file"
     return 0
 }
@@ -129,7 +262,10 @@ channel_holders()
 # run_table TABLE: runs TABLE's rows and closes the run; the runner's end.
 run_table()
 {
-    local table=$1 status group reader left tries
+    local table=$1 status group reader left tries function
+    # The runner's own functions, which a table may call but not define.
+    declare -gA own_functions=([command_not_found_handle]=1)
+    for function in $(compgen -A function); do own_functions[$function]=1; done
     if ! rows_named_in "$table" >"$work/named"; then
         run_failed "$(tail -n 1 "$work/named"): none of the table's rows ran"
         exit 1

@@ -159,7 +159,7 @@ tool=("${plain_tool[@]}")
 # glibc 2.28-compatible sysroot (the linux-glibc presets), whose fstat is
 # the fstat call.
 tool=("$refuse_system_call" fstat EPERM "${plain_tool[@]}")
-starts_without_fstat() { "${tool[@]}" >/dev/null 2>&1; [ $? != 127 ]; }
+starts_without_fstat() { env -- "${tool[@]}" >/dev/null 2>&1; [ $? != 127 ]; }
 if [ "${TEMBREL_RUNS_UNDER:-}" = valgrind ]; then
     leave_out stall_where_fstat_is_refused "valgrind starts no program where fstat is refused"
 elif ! starts_without_fstat; then

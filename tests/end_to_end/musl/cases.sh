@@ -8,7 +8,7 @@
 # TEMBREL_EMULATOR.
 : "${cases:?}" "${work:?}"
 read -ra emulator <<<"${TEMBREL_EMULATOR:-}"
-libc_version=$("${emulator[@]}" "${TEMBREL_MUSL_LOADER:-/lib/ld-musl-$(uname -m).so.1}" 2>&1 | sed -n 's/^Version //p')
+libc_version=$(env -- "${emulator[@]}" "${TEMBREL_MUSL_LOADER:-/lib/ld-musl-$(uname -m).so.1}" 2>&1 | sed -n 's/^Version //p')
 
 # A row whose answer depends on musl's version: expected/VERSION/NAME.txt.
 check_for_version()

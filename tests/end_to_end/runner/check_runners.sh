@@ -41,6 +41,7 @@ expect()
 }
 
 never_reported=": never reported: it did not run, or not while the run was open"
+made_elsewhere="a report that no row of the runner's makes (row_passed, report, the channel): none of the table's rows ran"
 
 #      table                             status  line
 expect whole.sh                          0       "2 passed, 0 failed, 1 left out, 0 never reported, of 3 rows"
@@ -57,12 +58,15 @@ expect no_rows.sh                        1       "FAIL the table names no row"
 expect row_in_the_background.sh          1       "FAIL second$never_reported"
 expect exits_in_a_subshell.sh            1       "2 passed, 0 failed, 0 left out, 1 never reported, of 3 rows"
 expect execs.sh                          1       "FAIL second$never_reported"
-expect evals_an_exec.sh                  1       "FAIL second$never_reported"
+expect evals_an_exec.sh                  1       "FAIL $here/evals_an_exec.sh, line 4: an eval or alias, whose commands the reading cannot see: none of the table's rows ran"
 expect sets_its_own_exit_trap.sh         1       "FAIL second$never_reported"
 expect resets_the_exit_trap.sh           1       "FAIL second$never_reported"
 expect unset_variable_in_a_pipe.sh       1       "2 passed, 0 failed, 0 left out, 2 never reported, of 4 rows"
 expect apostrophes_in_substitutions.sh   1       "FAIL second$never_reported"
-expect redefines_a_runner_function.sh    1       "FAIL second$never_reported"
+expect redefines_a_runner_function.sh    1       "FAIL $here/redefines_a_runner_function.sh, line 4: the runner's own function check_failed_lookup, defined again: none of the table's rows ran"
+expect redefines_compare.sh              1       "FAIL $here/redefines_compare.sh, line 5: the runner's own function compare, defined again: none of the table's rows ran"
+expect reports_a_row_that_never_ran.sh   1       "FAIL $here/reports_a_row_that_never_ran.sh, line 4: $made_elsewhere"
+expect writes_to_the_channel.sh          1       "FAIL $here/writes_to_the_channel.sh, line 5: $made_elsewhere"
 expect returns_in_an_if.sh               1       "FAIL second$never_reported"
 expect name_not_written_out.sh           1       "FAIL $here/name_not_written_out.sh, line 5: a row whose name, \"\$name\", is not written out: none of the table's rows ran"
 expect row_the_table_does_not_name.sh    1       "FAIL hidden: reported, but the table names no such row"
@@ -81,35 +85,48 @@ expect calls_a_helper_never_defined.sh  1       "FAIL the table ran a command th
 expect skips.sh                          77      "skipped: on purpose"
 
 # Lines that the reading must refuse, each the second line of a table of
-# its own, after a row: rows where a row does not start the line, words
-# that read as a row's, parts that cannot be read as written.
+# its own, after a row, with what the refusal says: rows where a row does
+# not start the line, words that read as a row's, parts that cannot be
+# read as written, and parts sourced out of the reading's sight, which
+# (part_that_returns_at_once.sh) would pass without their rows.
 # shellcheck disable=SC2016  # lines of a table, not to be expanded here
 lines_refused=(
-    'if ! check_failed_lookup second "gethostbyname failed: 1001" two.test; then :; fi'
-    'while ! check_failed_lookup second "gethostbyname failed: 1001" two.test; do break; done'
-    'time -p check_failed_lookup second "gethostbyname failed: 1001" two.test'
-    "eval 'check_failed_lookup second \"gethostbyname failed: 1001\" two.test'"
-    '\check_failed_lookup second "gethostbyname failed: 1001" two.test'
-    'outcome=$(check_failed_lookup second "gethostbyname failed: 1001" two.test)'
-    '`check_failed_lookup second "gethostbyname failed: 1001" two.test`'
-    'true && check_failed_lookup second "gethostbyname failed: 1001" two.test'
-    '{ check_failed_lookup second "gethostbyname failed: 1001" two.test; }'
-    'check_failed_lookup second "gethostbyname failed: 1001" two.test; leave_out third "twice on a line"'
-    'true; source "$cases/part_that_returns_early.sh"'
-    'source "$cases/$part_named_as_it_runs.sh"'
-    'source "$cases/no_such_part.sh"'
+    'row if ! check_failed_lookup second "gethostbyname failed: 1001" two.test; then :; fi'
+    'row while ! check_failed_lookup second "gethostbyname failed: 1001" two.test; do break; done'
+    'row time -p check_failed_lookup second "gethostbyname failed: 1001" two.test'
+    "row eval 'check_failed_lookup second \"gethostbyname failed: 1001\" two.test'"
+    'row \check_failed_lookup second "gethostbyname failed: 1001" two.test'
+    'row outcome=$(check_failed_lookup second "gethostbyname failed: 1001" two.test)'
+    'row `check_failed_lookup second "gethostbyname failed: 1001" two.test`'
+    'row true && check_failed_lookup second "gethostbyname failed: 1001" two.test'
+    'row { check_failed_lookup second "gethostbyname failed: 1001" two.test; }'
+    'row check_failed_lookup second "gethostbyname failed: 1001" two.test; leave_out third "twice on a line"'
+    'source true; source "$cases/part_that_returns_early.sh"'
+    'source (source "$cases/part_that_returns_at_once.sh")'
+    'source true;source "$cases/part_that_returns_at_once.sh"'
+    'source true&&. "$cases/part_that_returns_at_once.sh"'
+    'source s=source; $s "$cases/part_that_returns_at_once.sh"'
+    'hidden shopt -s expand_aliases; alias include=source; include "$cases/part_that_returns_at_once.sh"'
+    'hidden alias include=.'
+    'hidden eval "$(cat "$cases/part_that_returns_at_once.sh")"'
+    'made dot=.; "$dot" "$cases/part_that_returns_at_once.sh"'
+    'made { "${tool[@]}"; } >/dev/null'
+    'otherwise source "$cases/$part_named_as_it_runs.sh"'
+    'unread source "$cases/no_such_part.sh"'
 )
 mkdir "$work/refused"
+cp "$here/part_that_returns_early.sh" "$here/part_that_returns_at_once.sh" "$work/refused"
 for number in "${!lines_refused[@]}"; do
     table=$work/refused/$number.sh
-    printf '%s\n%s\n' 'check_failed_lookup first "gethostbyname failed: 1001" one.test' \
-        "${lines_refused[number]}" >"$table"
-    cp "$here/part_that_returns_early.sh" "$work/refused"
-    case ${lines_refused[number]} in
-        *no_such_part*) why="$work/refused/no_such_part.sh: a table or part that cannot be read" ;;
-        *part_named_as_it_runs*) why="$table, line 2: a file sourced so that its rows cannot be read, not as \"\$cases/FILE\"" ;;
-        *source*) why="$table, line 2: a source that does not stand at the start of its line" ;;
-        *) why="$table, line 2: a row that does not stand at the start of its line, or a word that reads as one" ;;
+    line=${lines_refused[number]#* }
+    printf '%s\n%s\n' 'check_failed_lookup first "gethostbyname failed: 1001" one.test' "$line" >"$table"
+    case ${lines_refused[number]%% *} in
+        unread) why="$work/refused/no_such_part.sh: a table or part that cannot be read" ;;
+        otherwise) why="$table, line 2: a file sourced so that its rows cannot be read, not as \"\$cases/FILE\"" ;;
+        source) why="$table, line 2: a source that does not stand at the start of its line" ;;
+        hidden) why="$table, line 2: an eval or alias, whose commands the reading cannot see" ;;
+        made) why="$table, line 2: a command whose name is made as it runs (a program to run from a variable: env -- \"\$program\")" ;;
+        row) why="$table, line 2: a row that does not stand at the start of its line, or a word that reads as one" ;;
     esac
     expect "$table" 1 "FAIL $why: none of the table's rows ran"
 done

@@ -62,7 +62,7 @@ name_services "files dns"
 # the cache it takes no time, where nscd's own lookup waits a second. (nscd
 # empties the cache whenever resolv.conf or nsswitch.conf changes, so the
 # servers cannot be changed under a filled cache.)
-fill_cache() { forget_hosts; "$reference" "${cached_name:?}" >/dev/null; }
+fill_cache() { forget_hosts; env -- "$reference" "${cached_name:?}" >/dev/null; }
 before_each_run=fill_cache
 cached_name=start.tembrel.test check cname_chain_from_the_cache 0 start.tembrel.test
 cached_name=10.7.8.9 check reverse_from_the_cache 0 10.7.8.9
