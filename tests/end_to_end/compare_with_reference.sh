@@ -79,7 +79,7 @@ timed_run()
     run_status=0
     started=$(date +%s%N)
     # The shell's own word on a run that the bound killed goes nowhere.
-    { (bounded "$@") >"$output" 2>"$errors" 3>&-; } 2>/dev/null || run_status=$?
+    { (bounded "$@") >|"$output" 2>|"$errors" 3>&-; } 2>/dev/null || run_status=$?
     took_ns=$(($(date +%s%N) - started))
     wait
 }
@@ -104,10 +104,10 @@ compare()
     fi
     timed_run "$work/tool_out" "$work/tool_err" "${tool[@]}" "$@"
     tool_status=$run_status tool_ns=$took_ns
-    tool_fields "$work/tool_out" >"$work/tool"
+    tool_fields "$work/tool_out" >|"$work/tool"
     timed_run "$work/reference_out" /dev/null "$reference" "$1"
     reference_status=$run_status reference_ns=$took_ns
-    reference_fields "$work/reference_out" >"$work/reference"
+    reference_fields "$work/reference_out" >|"$work/reference"
     [ "$tool_status" = "$status" ] || [ "${neither_ends:-}" = yes ] ||
         problems+=("tool's exit status $tool_status, expected $status")
     [ -s "$work/tool_err" ] && problems+=("tool's standard error is not empty")
@@ -119,7 +119,7 @@ compare()
     elif [ "${reference_never_ends:-}" = yes ]; then
         [ "$reference_status" = 137 ] ||
             problems+=("the reference ended (status $reference_status), where it should still wait when within= ends it")
-        failure_fields "$expected_failure" >"$work/reference"
+        failure_fields "$expected_failure" >|"$work/reference"
     else
         [ "$reference_status" = 0 ] || problems+=("reference's exit status $reference_status")
     fi

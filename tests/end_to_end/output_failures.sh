@@ -18,11 +18,11 @@ to_gone_reader() { { sleep 0.3; "$tool" "$@"; } | true; return "${PIPESTATUS[0]}
 to_closed_stdout() { "$tool" "$@" >&-; }
 to_full_device() { "$tool" "$@" >/dev/full; }
 to_early_reader() { "$tool" "$@" | head -n 1 >/dev/null; return "${PIPESTATUS[0]}"; }
-to_file_size_limit() { (ulimit -f 0 && "$tool" "$@" >"$work/limited"); }
+to_file_size_limit() { (ulimit -f 0 && "$tool" "$@" >|"$work/limited"); }
 # A pipe its parent made non-blocking, read by a reader that starts late.
 to_nonblocking_pipe()
 {
-    "$with_nonblocking_output" "$tool" "$@" | { sleep 0.5; cat >"$work/received"; }
+    "$with_nonblocking_output" "$tool" "$@" | { sleep 0.5; cat >|"$work/received"; }
     return "${PIPESTATUS[0]}"
 }
 
@@ -47,7 +47,7 @@ check()
 check_nonblocking_output()
 {
     local name=$1 host=$2 lines=$3 actual=0
-    "$tool" "$host" >"$work/expected" 3>&-
+    "$tool" "$host" >|"$work/expected" 3>&-
     to_nonblocking_pipe "$host" 2>/dev/null 3>&- || actual=$?
     local received
     received="$(wc -l <"$work/received") lines, $(wc -c <"$work/received") bytes"

@@ -98,8 +98,8 @@ peer_agrees()
 {
     local name=$1 argument=$2
     [ "$peer_check" = getent ] && grep -q '^Official name:' "$work/out" || return 0
-    tool_answer "$work/out" >"$work/tool_answer"
-    getent_answer "$argument" >"$work/getent_answer"
+    tool_answer "$work/out" >|"$work/tool_answer"
+    getent_answer "$argument" >|"$work/getent_answer"
     cmp -s "$work/tool_answer" "$work/getent_answer" && return 0
     row_failed "$name" "getent hosts $(escaped "$argument") answers otherwise"
     diff -u --label tembrel --label getent "$work/tool_answer" "$work/getent_answer" | cat -A
@@ -140,20 +140,20 @@ compare()
         limit=$(awk -v s="$within" -v f="${TEMBREL_SLOWDOWN:-1}" 'BEGIN { print s * f }')
         bound=(timeout --signal=KILL "$limit")
     fi
-    "${bound[@]}" "${tool[@]}" "$@" >"$work/out" 2>"$work/all_err" 3>&- || actual_status=$?
+    "${bound[@]}" "${tool[@]}" "$@" >|"$work/out" 2>|"$work/all_err" 3>&- || actual_status=$?
     ended=$(date +%s%N)
     local took
     took=$(awk -v ns=$((ended - started)) 'BEGIN { printf "%.2f s", ns / 1e9 }')
     if [ -n "$ignored_stderr" ]; then
-        grep -Ev -- "$ignored_stderr" "$work/all_err" >"$work/err"
+        grep -Ev -- "$ignored_stderr" "$work/all_err" >|"$work/err"
     else
         cp "$work/all_err" "$work/err"
     fi
-    expected_output "$body" >"$work/expected"
+    expected_output "$body" >|"$work/expected"
     local note=
     if [ "$address_order" = any ]; then
-        in_any_address_order "$work/expected" >"$work/expected.sorted"
-        in_any_address_order "$work/out" >"$work/out.sorted"
+        in_any_address_order "$work/expected" >|"$work/expected.sorted"
+        in_any_address_order "$work/out" >|"$work/out.sorted"
         ! cmp -s "$work/expected" "$work/out" && cmp -s "$work/expected.sorted" "$work/out.sorted" &&
             note=", addresses in the resolver's own order: $(sed -n 's/^ *[0-9]*: \([0-9.]*\)\r*$/\1/p' "$work/out" | paste -sd ' ')"
     fi
@@ -192,7 +192,7 @@ check_failed_lookup()
     local name=$1 failure=$2 argument=$3
     local none="                 (none)"
     printf 'Looking up %s...\n%s\nAliases: \n%s\nAddresses: \n%s\n' \
-        "$(escaped "$argument")" "$failure" "$none" "$none" >"$work/body"
+        "$(escaped "$argument")" "$failure" "$none" "$none" >|"$work/body"
     compare "$name" 0 "$work/body" "$argument"
 }
 

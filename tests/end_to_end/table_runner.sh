@@ -24,7 +24,8 @@
 # ...); row_failed it may call, as a row function of its own does, since
 # a failure passes nothing. Each row, as it runs, reports once: row_passed ("ok   ..."), row_failed ("FAIL ...") or
 # leave_out ("left out NAME: REASON", for a row that cannot run where it
-# is run by design).
+# is run by design). The runners write their own files with >|, which a
+# table's set -C does not stop.
 #
 # The table runs in a subshell, in a process group of its own, which
 # reports through a channel (descriptor 3) that the runner reads until no
