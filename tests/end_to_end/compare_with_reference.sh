@@ -90,6 +90,7 @@ compare()
 {
     local name=$1 status=$2 expected_failure=$3
     shift 3
+    row_starts "$name"
     local tool_status reference_status tool_ns reference_ns problems=()
     if [ $# = 0 ]; then
         # No lookup to compare: the tool must still end as it should.

@@ -32,6 +32,7 @@ check()
 {
     local name=$1 how=$2 status=$3
     shift 3
+    row_starts "$name"
     local actual=0
     "$how" "$@" 2>/dev/null 3>&- || actual=$?
     if [ "$actual" = "$status" ]; then
@@ -47,6 +48,7 @@ check()
 check_nonblocking_output()
 {
     local name=$1 host=$2 lines=$3 actual=0
+    row_starts "$name"
     "$tool" "$host" >|"$work/expected" 3>&-
     to_nonblocking_pipe "$host" 2>/dev/null 3>&- || actual=$?
     local received

@@ -132,6 +132,7 @@ compare()
 {
     local name=$1 status=$2 body=$3
     shift 3
+    row_starts "$name"
     local actual_status=0 started ended
     started=$(date +%s%N)
     local bound=()

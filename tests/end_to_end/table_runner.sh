@@ -22,7 +22,9 @@
 # a row that ran: the table may not call row_passed or report, write to
 # the channel, nor define a function of the runner's own (check, compare,
 # ...); row_failed it may call, as a row function of its own does, since
-# a failure passes nothing. Each row, as it runs, reports once: row_passed ("ok   ..."), row_failed ("FAIL ...") or
+# a failure passes nothing. Each row prints "run  NAME" as it starts, so
+# that a row that never ends is named where the run is ended from outside,
+# and reports once: row_passed ("ok   ..."), row_failed ("FAIL ...") or
 # leave_out ("left out NAME: REASON", for a row that cannot run where it
 # is run by design). The runners write their own files with >|, which a
 # table's set -C does not stop.
@@ -48,7 +50,10 @@ trap 'rm -rf "$work"' EXIT
 # row's name; or a fault of the table's, then what it was.
 report() { printf '%s %s\n' "$1" "$2" >&3; }
 
-# row_passed NAME [DETAIL], row_failed NAME DETAIL, leave_out NAME REASON.
+# row_starts NAME, as a row starts: a row that never ends, ended by
+# CTest's time-out, is named in the log. Then, as it ends, row_passed NAME
+# [DETAIL], row_failed NAME DETAIL; or leave_out NAME REASON.
+row_starts() { echo "run  $1"; }
 row_passed() { echo "ok   $1${2:+ $2}"; report passed "$1"; }
 row_failed() { echo "FAIL $1: $2"; report failed "$1"; }
 leave_out() { echo "left out $1: $2"; report left_out "$1"; }
@@ -298,7 +303,8 @@ run_table()
     local signal
     for signal in HUP:129 INT:130 QUIT:131 TERM:143; do
         # shellcheck disable=SC2064  # the group and reader as they are now
-        trap "kill -KILL -- -$group $reader 2>/dev/null; exit ${signal#*:}" "${signal%:*}"
+        trap "echo 'FAIL the run was ended (SIG${signal%:*}) while the last row that started above ran'
+            exec 2>/dev/null; kill -KILL -- -$group $reader; exit ${signal#*:}" "${signal%:*}"
     done
     wait "$group"
     status=$?

@@ -68,6 +68,7 @@ expect redefines_compare.sh              1       "FAIL $here/redefines_compare.s
 expect reports_a_row_that_never_ran.sh   1       "FAIL $here/reports_a_row_that_never_ran.sh, line 4: $made_elsewhere"
 expect writes_to_the_channel.sh          1       "FAIL $here/writes_to_the_channel.sh, line 5: $made_elsewhere"
 expect sets_noclobber.sh                 1       "1 passed, 1 failed, 0 left out, 0 never reported, of 2 rows"
+expect row_that_never_ends.sh            143     "run  second"
 expect returns_in_an_if.sh               1       "FAIL second$never_reported"
 expect name_not_written_out.sh           1       "FAIL $here/name_not_written_out.sh, line 5: a row whose name, \"\$name\", is not written out: none of the table's rows ran"
 expect row_the_table_does_not_name.sh    1       "FAIL hidden: reported, but the table names no such row"
