@@ -10,7 +10,7 @@
 # a step is missing here or on the machine (say a chroot not bound onto
 # itself): the run fails and names it, with its reason.
 #
-# Three groups run side by side, since most tests wait out time-outs: they
+# Four groups run side by side, since most tests wait out time-outs: they
 # share nothing but what the install put on the machine (each build has its
 # folder, each test its own namespace, the release check its own clones).
 # Each group's output goes to build/test-all/GROUP.log and is shown whole
@@ -64,14 +64,23 @@ release_group()
 }
 
 # The Linux tool for arm64, armhf, i386, ppc64el and s390x (big-endian),
-# each tested under qemu-user; the static musl programs, each tested against
-# musl itself; and the programs for every glibc from 2.28, built against
-# Debian 11's C library, with their RPMs and tarballs.
-other_systems_group()
+# each tested under qemu-user.
+other_architectures_group()
 {
     local preset
-    for preset in linux-arm64 linux-armhf linux-i386 linux-ppc64el linux-s390x \
-        linux-musl linux-musl-arm64 linux-musl-armhf \
+    for preset in linux-arm64 linux-armhf linux-i386 linux-ppc64el linux-s390x; do
+        build_preset "$preset"
+        run_tests "$preset"
+    done
+}
+
+# The static musl programs, each tested against musl itself, and the
+# programs for every glibc from 2.28, built against Debian 11's C library,
+# with their RPMs and tarballs.
+other_c_libraries_group()
+{
+    local preset
+    for preset in linux-musl linux-musl-arm64 linux-musl-armhf \
         linux-glibc-x86_64 linux-glibc-arm64 linux-glibc-ppc64le linux-glibc-s390x; do
         build_preset "$preset"
         run_tests "$preset"
@@ -89,7 +98,7 @@ logs=build/test-all
 rm -rf "$logs"
 mkdir -p "$logs"
 touch "$logs/started"
-groups=(release_group other_systems_group reproducible_group)
+groups=(release_group other_architectures_group other_c_libraries_group reproducible_group)
 echo "running ${groups[*]} side by side, each logged in $logs/"
 # Each group in a process group of its own, ended with everything it
 # started should this run be ended first; its log is shown then too.
