@@ -309,8 +309,10 @@ int AddThreadStorage(dl_phdr_info* module, std::size_t /*size*/, void* total)
 // declares: "NAME=VALUE:NAME=VALUE...". Read as the C library reads it
 // (blanks, a sign, 0x for hexadecimal, 0 for octal), in every
 // GLIBC_TUNABLES of the environment, since it reads each (getenv finds the
-// first alone); the largest where it is named twice, and no more than
-// kLargestReserve, so that the sum stays a size.
+// first alone); the largest where it is named twice. A value past half of
+// what a size holds ("-1") wraps the C library's own sum round to less
+// than its usual reserve, so it counts as none; and no more than
+// kLargestReserve is counted, so that the sum stays a size.
 std::size_t ReserveAskedFor()
 {
     constexpr std::string_view kVariable = "GLIBC_TUNABLES=";
@@ -323,8 +325,10 @@ std::size_t ReserveAskedFor()
         rest.remove_prefix(kVariable.size());
         while (!rest.empty()) {
             const std::string_view tunable = rest.substr(0, rest.find(':'));
-            if (tunable.substr(0, kName.size()) == kName)
-                reserve = std::max(reserve, std::strtoull(tunable.data() + kName.size(), nullptr, 0));
+            const unsigned long long asked =
+                tunable.substr(0, kName.size()) == kName ? std::strtoull(tunable.data() + kName.size(), nullptr, 0) : 0;
+            if (asked <= SIZE_MAX / 2)
+                reserve = std::max(reserve, asked);
             rest.remove_prefix(std::min(tunable.size() + 1, rest.size()));
         }
     }
@@ -333,15 +337,16 @@ std::size_t ReserveAskedFor()
 
 // The thread's own storage, which the C library places on its stack: every
 // loaded module's thread-local storage, aligned, the reserve asked for, and
-// the C library's own. Where it lies costs up to three of the largest
-// alignment more: the C library rounds the storage's total up to it, the
-// stack's size down to it, and the storage's place within the stack down
-// to it, from wherever the stack was mapped.
+// the C library's own. Where it lies costs up to four of the largest
+// alignment more: the C library rounds the storage's total up to it, and
+// again with its descriptor, the stack's size down to it, and the
+// storage's place within the stack down to it, from wherever the stack
+// was mapped.
 std::size_t ThreadStorage()
 {
     ThreadStorageSize modules;
     dl_iterate_phdr(AddThreadStorage, &modules);
-    return modules.blocks + 3 * modules.largestAlignment + kLibraryReserve + ReserveAskedFor();
+    return modules.blocks + 4 * modules.largestAlignment + kLibraryReserve + ReserveAskedFor();
 }
 
 // Starts WATCH with every signal blocked, since a thread starts with the

@@ -113,7 +113,10 @@ command_at()
     word=${text%%[[:space:];&|()<>]*}
     case $word in
         if | then | do | else | elif | while | until | time | builtin | command | exec | '!' | '{')
-            command_at "${text:${#word}}"
+            text=${text:${#word}}
+            # Options (time -p, command -p) stand before the command.
+            while [[ $text =~ ^[[:space:]]*-[A-Za-z]+ ]]; do text=${text:${#BASH_REMATCH[0]}}; done
+            command_at "$text"
             ;;
         source | .) refused=source ;;
         eval | alias | unalias) refused=hidden ;;
@@ -168,6 +171,9 @@ rows_named_in()
     # Words that report, or run what the reading cannot see, wherever they
     # stand; the channel (descriptor 3) written, or taken up, but closed.
     local reporting='(^|[^A-Za-z0-9_])(row_passed|report|channel|eval|source|expand_aliases)([^A-Za-z0-9_]|$)'
+    # A . that sources, in a string as in a trap's: the accepted form
+    # alone is read above.
+    local dot_sourcing="(^|[[:space:];&|(){}${quote}\"])\\.[[:space:]]+[^[:space:]]"
     local channel='[<>]&[[:space:]]*3([^0-9]|$)|(^|[^0-9$])3(>|<)|fd/3([^0-9]|$)'
     # shellcheck disable=SC2016  # the texts $cases and ${cases}, not their values
     local part='^(source|\.)[[:space:]]+"?\$(cases|\{cases(:\?)?\})"?/([^"[:space:]$`]+)"?[[:space:]]*(#.*)?$'
@@ -225,6 +231,8 @@ rows_named_in()
                 eval | expand_aliases) refused=hidden ;;
                 *) refused=report ;;
             esac
+        elif [[ $code =~ $dot_sourcing ]]; then
+            refused=source
         elif [[ ${code//3[<>]&-/} =~ $channel ]]; then
             refused=report
         else
@@ -293,6 +301,8 @@ run_table()
         # fault, not a row that runs without it.
         # shellcheck disable=SC2317  # bash calls it
         command_not_found_handle() { echo "FAIL the table ran a command that does not exist: $1"; report fault "$1"; return 127; }
+        # The folder its parts are read from, as the reading read them.
+        readonly cases
         source "$table"
         exit 0
     ) &

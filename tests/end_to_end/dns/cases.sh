@@ -206,11 +206,12 @@ else
     tool=("${plain_tool[@]}")
 fi
 
-# A signal sent a second into a lookup that would wait thirty ends the tool
-# at once, as it ends any program: the lookup's thread takes signals as it
-# did before its watcher started. The reference program is sent none, so
-# there is nothing to compare it with.
-printf 'nameserver 127.0.0.2\noptions timeout:30 attempts:1\n' >"$work/resolv.conf"  # never answers
+# A signal sent a second into a lookup that would wait 150 seconds ends the
+# tool at once, as it ends any program: the lookup's thread takes signals
+# as it did before its watcher started; the rows' bound, even ten times as
+# long under valgrind, ends long before the lookup would. The reference
+# program is sent none, so there is nothing to compare it with.
+printf 'nameserver 127.0.0.2\noptions timeout:30 attempts:5\n' >"$work/resolv.conf"  # never answers
 if [ -n "${reference:-}" ]; then
     leave_out term_ends_a_lookup "the reference program is sent no signal"
     leave_out interrupt_ends_a_lookup "the reference program is sent no signal"

@@ -83,6 +83,7 @@ expect skips_after_a_row.sh              1       "FAIL the table skipped (77) af
 expect rows_in_a_part.sh                 1       "3 passed, 0 failed, 0 left out, 1 never reported, of 4 rows"
 expect rows_in_a_part.sh                 1       "FAIL third$never_reported"
 expect ends_with_a_status.sh             1       "FAIL the table ended with status 3"
+expect moves_its_cases_folder.sh         1       "FAIL the table ended with status 1"
 expect calls_a_helper_never_defined.sh  1       "FAIL the table ran a command that does not exist: use_the_test_hosts"
 expect skips.sh                          77      "skipped: on purpose"
 
@@ -108,6 +109,9 @@ lines_refused=(
     'source true;source "$cases/part_that_returns_at_once.sh"'
     'source true&&. "$cases/part_that_returns_at_once.sh"'
     'source s=source; $s "$cases/part_that_returns_at_once.sh"'
+    'source command -p . "$cases/part_that_returns_at_once.sh"'
+    'source time -p . "$cases/part_that_returns_at_once.sh"'
+    "source trap '. \"\$cases/part_that_returns_at_once.sh\"' EXIT"
     'hidden shopt -s expand_aliases; alias include=source; include "$cases/part_that_returns_at_once.sh"'
     'hidden alias include=.'
     'hidden eval "$(cat "$cases/part_that_returns_at_once.sh")"'
