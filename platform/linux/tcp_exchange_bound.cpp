@@ -116,8 +116,10 @@ constexpr std::size_t kWatcherStack = 64 * 1024;
 // modules loaded later (some 2 KiB, some 5 KiB at most) and the thread's
 // descriptor (some 2 KiB).
 constexpr std::size_t kLibraryReserve = 16 * 1024;
-// More than any reserve a program could start with on a 32-bit system.
-constexpr unsigned long long kLargestReserve = 1024 * 1024 * 1024;
+// The largest reserve counted: a value past it ("-1") wraps the C
+// library's own sum round to less than its usual reserve, and a stack of
+// that size could not be had.
+constexpr unsigned long long kLargestReserve = SIZE_MAX / 4;
 
 // A field of the resolver's state as it is now, which the thread that
 // resolves may be writing.
@@ -309,10 +311,9 @@ int AddThreadStorage(dl_phdr_info* module, std::size_t /*size*/, void* total)
 // declares: "NAME=VALUE:NAME=VALUE...". Read as the C library reads it
 // (blanks, a sign, 0x for hexadecimal, 0 for octal), in every
 // GLIBC_TUNABLES of the environment, since it reads each (getenv finds the
-// first alone); the largest where it is named twice. A value past half of
-// what a size holds ("-1") wraps the C library's own sum round to less
-// than its usual reserve, so it counts as none; and no more than
-// kLargestReserve is counted, so that the sum stays a size.
+// first alone); the largest where it is named twice, of those up to
+// kLargestReserve. Counting more than the C library keeps only costs
+// address space; counting less could leave the watcher no stack.
 std::size_t ReserveAskedFor()
 {
     constexpr std::string_view kVariable = "GLIBC_TUNABLES=";
@@ -327,12 +328,12 @@ std::size_t ReserveAskedFor()
             const std::string_view tunable = rest.substr(0, rest.find(':'));
             const unsigned long long asked =
                 tunable.substr(0, kName.size()) == kName ? std::strtoull(tunable.data() + kName.size(), nullptr, 0) : 0;
-            if (asked <= SIZE_MAX / 2)
+            if (asked <= kLargestReserve)
                 reserve = std::max(reserve, asked);
             rest.remove_prefix(std::min(tunable.size() + 1, rest.size()));
         }
     }
-    return static_cast<std::size_t>(std::min<unsigned long long>(reserve, kLargestReserve));
+    return static_cast<std::size_t>(reserve);
 }
 
 // The thread's own storage, which the C library places on its stack: every
