@@ -314,24 +314,30 @@ int AddThreadStorage(dl_phdr_info* module, std::size_t /*size*/, void* total)
 // first alone); the largest where it is named twice, of those up to
 // kLargestReserve. Counting more than the C library keeps only costs
 // address space; counting less could leave the watcher no stack.
+unsigned long long ReserveIn(std::string_view tunables)
+{
+    constexpr std::string_view kName = "glibc.rtld.optional_static_tls=";
+    unsigned long long reserve = 0;
+    while (!tunables.empty()) {
+        const std::string_view tunable = tunables.substr(0, tunables.find(':'));
+        if (tunable.substr(0, kName.size()) == kName) {
+            const unsigned long long asked = std::strtoull(tunable.data() + kName.size(), nullptr, 0);
+            if (asked <= kLargestReserve)
+                reserve = std::max(reserve, asked);
+        }
+        tunables.remove_prefix(std::min(tunable.size() + 1, tunables.size()));
+    }
+    return reserve;
+}
+
 std::size_t ReserveAskedFor()
 {
     constexpr std::string_view kVariable = "GLIBC_TUNABLES=";
-    constexpr std::string_view kName = "glibc.rtld.optional_static_tls=";
     unsigned long long reserve = 0;
     for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
-        std::string_view rest = *variable;
-        if (rest.substr(0, kVariable.size()) != kVariable)
-            continue;
-        rest.remove_prefix(kVariable.size());
-        while (!rest.empty()) {
-            const std::string_view tunable = rest.substr(0, rest.find(':'));
-            const unsigned long long asked =
-                tunable.substr(0, kName.size()) == kName ? std::strtoull(tunable.data() + kName.size(), nullptr, 0) : 0;
-            if (asked <= kLargestReserve)
-                reserve = std::max(reserve, asked);
-            rest.remove_prefix(std::min(tunable.size() + 1, rest.size()));
-        }
+        const std::string_view entry = *variable;
+        if (entry.substr(0, kVariable.size()) == kVariable)
+            reserve = std::max(reserve, ReserveIn(entry.substr(kVariable.size())));
     }
     return static_cast<std::size_t>(reserve);
 }
