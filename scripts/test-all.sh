@@ -46,6 +46,16 @@ build_preset()
     cmake --build --preset "$1" -j "$(nproc)"
 }
 
+# Builds each preset named and runs its tests, one after another.
+build_and_test()
+{
+    local preset
+    for preset; do
+        build_preset "$preset"
+        run_tests "$preset"
+    done
+}
+
 # The release build, whose tests run both Windows programs from their zips,
 # then the same tests under the sanitizers, and the fuzz target.
 release_group()
@@ -57,21 +67,14 @@ release_group()
     done
     build_preset release -DTEMBREL_WINDOWS_TESTS=ON
     run_tests release
-    for preset in sanitize fuzz; do
-        build_preset "$preset"
-        run_tests "$preset"
-    done
+    build_and_test sanitize fuzz
 }
 
 # The Linux tool for arm64, armhf, i386, ppc64el and s390x (big-endian),
 # each tested under qemu-user.
 other_architectures_group()
 {
-    local preset
-    for preset in linux-arm64 linux-armhf linux-i386 linux-ppc64el linux-s390x; do
-        build_preset "$preset"
-        run_tests "$preset"
-    done
+    build_and_test linux-arm64 linux-armhf linux-i386 linux-ppc64el linux-s390x
 }
 
 # The static musl programs, each tested against musl itself, and the
@@ -79,12 +82,8 @@ other_architectures_group()
 # with their RPMs and tarballs.
 other_c_libraries_group()
 {
-    local preset
-    for preset in linux-musl linux-musl-arm64 linux-musl-armhf \
-        linux-glibc-x86_64 linux-glibc-arm64 linux-glibc-ppc64le linux-glibc-s390x; do
-        build_preset "$preset"
-        run_tests "$preset"
-    done
+    build_and_test linux-musl linux-musl-arm64 linux-musl-armhf \
+        linux-glibc-x86_64 linux-glibc-arm64 linux-glibc-ppc64le linux-glibc-s390x
 }
 
 # The whole release, made twice, which must come out bit for bit the same.
